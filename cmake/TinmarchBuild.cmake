@@ -1,0 +1,74 @@
+# Shared compile settings and helpers for every target of the project.
+
+set(TINMARCH_WARNINGS -Wall -Wextra)
+if(TINMARCH_WERROR)
+    list(APPEND TINMARCH_WARNINGS -Werror)
+endif()
+
+if(TINMARCH_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(TINMARCH_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang (libFuzzer)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tinmarch_library(<name> SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
+# One library per source folder; the folder's parent is on the include path so
+# headers are included as "<folder>/<Header>.h".
+function(tinmarch_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${TINMARCH_WARNINGS})
+    if(ARG_DEPENDS)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    endif()
+    if(ARG_PRIVATE_DEPENDS)
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    endif()
+endfunction()
+
+# tinmarch_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
+# A GoogleTest executable whose cases ctest lists one by one. Tests run headless
+# on SDL's dummy drivers unless they carry the "xvfb" label.
+function(tinmarch_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${TINMARCH_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock
+                                          GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                             ${CMAKE_BINARY_DIR}/tests)
+    set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+        PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+endfunction()
+
+# tinmarch_fuzzer(<name> SOURCES ... DEPENDS ... [CORPUS dir])
+# A libFuzzer target that ctest runs for TINMARCH_FUZZ_SECONDS on a copy of its
+# seed corpus, so runs never write into the committed seeds.
+function(tinmarch_fuzzer name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${TINMARCH_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    set(seeds "")
+    if(ARG_CORPUS)
+        set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${ARG_CORPUS})
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh $<TARGET_FILE:${name}>
+                     ${TINMARCH_FUZZ_SECONDS} ${seeds})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz
+        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
