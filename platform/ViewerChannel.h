@@ -1,18 +1,22 @@
 #pragma once
 
-// The local channel between the program and the debug viewer (tools/viewer).
-// It stands where a debug viewer window, found by its title and sent
-// WM_COPYDATA, would be on other systems.
+// The program's side of the channel to the debug viewer (tools/viewer). It
+// stands where a debug viewer window, found by its title and sent
+// WM_COPYDATA, would be on other systems; the socket and its framing are
+// described in ViewerSocket.h and ViewerFrames.h.
 //
-// The viewer listens on a Unix socket named after its title in the user's
-// runtime folder ($XDG_RUNTIME_DIR, else a private per-user folder under
-// /tmp). The folder is the user's own (mode 0700) and both sides check that
-// the peer runs as the same user. The program connects on demand and keeps
-// the connection; messages are framed as a 32-bit little-endian byte count
-// followed by the bytes (the terminating zero included, as WM_COPYDATA's
-// cbData counts it). Texts the viewer sends back arrive, framed the same
-// way, in the program's message queue as WM_COPYDATA.
+// The program connects on demand: on every Send while no connection to that
+// viewer exists, and, for the viewer of NRV::VIEWER_TITLE, from the message
+// pump (Poll) at most about once a second. A connection is kept until the
+// viewer goes away. Texts the viewer sends back are handed to Poll's
+// receiver, which the message queue turns into WM_COPYDATA for the main
+// window.
+//
+// Reentrancy: the channel reports its own troubles on standard error, never
+// through the debug output (which would come back here); a Send made while
+// the channel is busy answers false.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +25,18 @@ namespace Platform {
 class ViewerChannel {
 public:
     // Delivers one message to the viewer with that title; false when no
-    // viewer is listening or the peer is not ours.
+    // viewer is listening, the peer is not ours or the viewer is stalled.
     static bool Send(std::string_view viewerTitle, std::string_view message);
 
-    // The socket path a viewer with that title listens on.
+    // Looks, without waiting, for texts from the viewer and hands each to
+    // the receiver (text without its terminating zero).
+    static void Poll(const std::function<void(std::string)>& receiver);
+
+    // Closes every connection and forgets when the last attempt was made.
+    static void Reset();
+
+    // The socket path a viewer with that title listens on; empty when the
+    // runtime folder is not usable.
     static std::string SocketPath(std::string_view viewerTitle);
 };
 

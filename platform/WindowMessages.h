@@ -27,6 +27,21 @@ struct Message {
     LParam lParam = 0;
 };
 
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// Right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
 // Data carried by WM_COPYDATA; lParam points at one of these.
 struct CopyData {
     std::uintptr_t dwData = 0;
@@ -103,6 +118,73 @@ inline constexpr int WHEEL_DELTA = 120;
 // bits 16-23, extended-key flag in bit 24, context (Alt held) in bit 29,
 // previous state in bit 30, transition (key released) in bit 31.
 inline constexpr LParam KEY_EXTENDED_BIT = LParam(1) << 24;
+inline constexpr LParam KEY_CONTEXT_BIT = LParam(1) << 29;
+inline constexpr LParam KEY_PREVIOUS_STATE_BIT = LParam(1) << 30;
+inline constexpr LParam KEY_TRANSITION_BIT = LParam(1) << 31;
+
+constexpr int ScanCodeFromLParam(LParam l) {
+    return int((l >> 16) & 0xFF);
+}
+constexpr bool IsExtendedKey(LParam l) {
+    return (l & KEY_EXTENDED_BIT) != 0;
+}
+
+// PeekMessage removal flags.
+inline constexpr std::uint32_t PM_NOREMOVE = 0x0000;
+inline constexpr std::uint32_t PM_REMOVE = 0x0001;
+
+// Windows virtual-key codes that code outside the platform layer names.
+// Letters and digits are their upper-case ASCII codes.
+inline constexpr std::uint32_t VK_BACK = 0x08;
+inline constexpr std::uint32_t VK_TAB = 0x09;
+inline constexpr std::uint32_t VK_CLEAR = 0x0C;
+inline constexpr std::uint32_t VK_RETURN = 0x0D;
+inline constexpr std::uint32_t VK_SHIFT = 0x10;
+inline constexpr std::uint32_t VK_CONTROL = 0x11;
+inline constexpr std::uint32_t VK_MENU = 0x12;
+inline constexpr std::uint32_t VK_PAUSE = 0x13;
+inline constexpr std::uint32_t VK_CAPITAL = 0x14;
+inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
+inline constexpr std::uint32_t VK_SPACE = 0x20;
+inline constexpr std::uint32_t VK_PRIOR = 0x21;
+inline constexpr std::uint32_t VK_NEXT = 0x22;
+inline constexpr std::uint32_t VK_END = 0x23;
+inline constexpr std::uint32_t VK_HOME = 0x24;
+inline constexpr std::uint32_t VK_LEFT = 0x25;
+inline constexpr std::uint32_t VK_UP = 0x26;
+inline constexpr std::uint32_t VK_RIGHT = 0x27;
+inline constexpr std::uint32_t VK_DOWN = 0x28;
+inline constexpr std::uint32_t VK_SNAPSHOT = 0x2C;
+inline constexpr std::uint32_t VK_INSERT = 0x2D;
+inline constexpr std::uint32_t VK_DELETE = 0x2E;
+inline constexpr std::uint32_t VK_LWIN = 0x5B;
+inline constexpr std::uint32_t VK_RWIN = 0x5C;
+inline constexpr std::uint32_t VK_APPS = 0x5D;
+inline constexpr std::uint32_t VK_NUMPAD0 = 0x60;
+inline constexpr std::uint32_t VK_MULTIPLY = 0x6A;
+inline constexpr std::uint32_t VK_ADD = 0x6B;
+inline constexpr std::uint32_t VK_SUBTRACT = 0x6D;
+inline constexpr std::uint32_t VK_DECIMAL = 0x6E;
+inline constexpr std::uint32_t VK_DIVIDE = 0x6F;
+inline constexpr std::uint32_t VK_F1 = 0x70;
+inline constexpr std::uint32_t VK_F4 = 0x73;
+inline constexpr std::uint32_t VK_F10 = 0x79;
+inline constexpr std::uint32_t VK_F11 = 0x7A;
+inline constexpr std::uint32_t VK_F12 = 0x7B;
+inline constexpr std::uint32_t VK_NUMLOCK = 0x90;
+inline constexpr std::uint32_t VK_SCROLL = 0x91;
+inline constexpr std::uint32_t VK_OEM_1 = 0xBA;
+inline constexpr std::uint32_t VK_OEM_PLUS = 0xBB;
+inline constexpr std::uint32_t VK_OEM_COMMA = 0xBC;
+inline constexpr std::uint32_t VK_OEM_MINUS = 0xBD;
+inline constexpr std::uint32_t VK_OEM_PERIOD = 0xBE;
+inline constexpr std::uint32_t VK_OEM_2 = 0xBF;
+inline constexpr std::uint32_t VK_OEM_3 = 0xC0;
+inline constexpr std::uint32_t VK_OEM_4 = 0xDB;
+inline constexpr std::uint32_t VK_OEM_5 = 0xDC;
+inline constexpr std::uint32_t VK_OEM_6 = 0xDD;
+inline constexpr std::uint32_t VK_OEM_7 = 0xDE;
+inline constexpr std::uint32_t VK_OEM_102 = 0xE2;
 
 // Window styles the shell passes to Window::Create.
 inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
@@ -110,6 +192,18 @@ inline constexpr std::uint32_t WS_CAPTION = 0x00C00000;
 inline constexpr std::uint32_t WS_DLGFRAME = 0x00400000;
 inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
 inline constexpr std::uint32_t WS_EX_WINDOWEDGE = 0x00000100;
+
+// Message-box types and answers (Platform::ShowMessageBox).
+inline constexpr std::uint32_t MB_OK = 0x00000000;
+inline constexpr std::uint32_t MB_OKCANCEL = 0x00000001;
+inline constexpr std::uint32_t MB_YESNO = 0x00000004;
+inline constexpr std::uint32_t MB_ICONERROR = 0x00000010;
+inline constexpr std::uint32_t MB_ICONWARNING = 0x00000030;
+inline constexpr std::uint32_t MB_ICONINFORMATION = 0x00000040;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 constexpr std::uint16_t LoWord(std::uintptr_t v) {
     return std::uint16_t(v & 0xFFFF);

@@ -1,0 +1,41 @@
+#pragma once
+
+// How the logical client area (the size the game draws, 640 x 480 by
+// default) sits inside the real window the player may resize, maximise or
+// make full screen. The window owns one mapping; mouse coordinates go
+// through it to client coordinates, and the renderer reads it to place its
+// picture.
+//
+// The scale is the largest whole number at which the client fits the real
+// window, so pixels stay sharp; only a window smaller than the client gets
+// the largest fractional scale below 1. The picture is centred and the rest
+// of the window is border (letterbox). Points on the border or outside the
+// window map to client coordinates outside 0..width-1 / 0..height-1, as
+// Windows reports a point outside a window's client area.
+
+namespace Platform {
+
+struct ClientMapping {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int realWidth = 0;
+    int realHeight = 0;
+    double scale = 1.0;
+    // The picture's rectangle in real window pixels.
+    int viewX = 0;
+    int viewY = 0;
+    int viewWidth = 0;
+    int viewHeight = 0;
+
+    // Sizes below 1 are taken as 1.
+    static ClientMapping Compute(int clientWidth, int clientHeight, int realWidth, int realHeight);
+
+    // Real window pixel to client coordinate (rounded toward minus infinity).
+    void RealToClient(int realX, int realY, int& clientX, int& clientY) const;
+    // Client coordinate to the real window pixel of its top left corner.
+    void ClientToReal(int clientX, int clientY, int& realX, int& realY) const;
+
+    bool operator==(const ClientMapping&) const = default;
+};
+
+} // namespace Platform

@@ -1,0 +1,86 @@
+#include "platform/Folders.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Platform::Folders;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(FoldersTest, AppDataFollowsXdgDataHomeElseHome) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/me/");
+        EXPECT_EQ(Folders::AppDataFolder(), "/data/me");
+        EXPECT_EQ(Folders::UserDataFolder("NRV Games\\Tinmarch"), "/data/me/NRV Games/Tinmarch");
+    }
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(Folders::AppDataFolder(), "/home/player/.local/share");
+    }
+    {
+        // A relative XDG_DATA_HOME is not valid and is ignored.
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/data");
+        EXPECT_EQ(Folders::AppDataFolder(), "/home/player/.local/share");
+    }
+}
+
+TEST(FoldersTest, ProgramFolderHoldsTheRunningExecutable) {
+    std::string folder = Folders::ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder[0], '/');
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(Folders::PluginFolder(), folder + "/plugins");
+}
+
+TEST(FoldersTest, CreateFolderMakesEveryMissingParent) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("platform_folders_" + std::to_string(getpid()));
+    std::string deep = Folders::Join(root.string(), "NRV Games\\Tinmarch");
+    EXPECT_TRUE(Folders::CreateFolder(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(Folders::CreateFolder(deep)); // already there
+    // A file in the way is no folder.
+    std::string file = deep + "/file";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(Folders::CreateFolder(file + "/below"));
+    fs::remove_all(root);
+}
+
+} // namespace
