@@ -8,6 +8,8 @@
 namespace Art {
 namespace {
 
+constexpr int MaxSheetSize = 2048;
+
 struct Page {
     std::string file;
     Image image;
@@ -56,7 +58,7 @@ std::string PageFile(const std::string& sheet, std::size_t index) {
 
 } // namespace
 
-Packing PackSheets(const std::vector<Section>& sections, int sheetSize, int gutter) {
+Packing PackSheets(const std::vector<Section>& sections, int minSheetSize, int gutter) {
     Packing result;
     result.placements.resize(sections.size());
 
@@ -78,6 +80,15 @@ Packing PackSheets(const std::vector<Section>& sections, int sheetSize, int gutt
         std::stable_sort(order.begin(), order.end(), [&sections](std::size_t a, std::size_t b) {
             return sections[a].image.Height() > sections[b].image.Height();
         });
+
+        // Sheets grow past the minimum only as far as the largest section needs.
+        int sheetSize = minSheetSize;
+        for (std::size_t index : order) {
+            const Image& img = sections[index].image;
+            sheetSize = std::max(
+                sheetSize, PowerOfTwoAtLeast(std::max(img.Width(), img.Height()) + 2 * gutter));
+        }
+        sheetSize = std::min(sheetSize, MaxSheetSize);
 
         std::vector<Page> pages;
         for (std::size_t index : order) {

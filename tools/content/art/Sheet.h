@@ -1,4 +1,5 @@
-// Packs sections into square power-of-two sheets. Each section keeps a gutter
+// Packs sections into power-of-two sheets: 512 pixels wide, or wider when a
+// section of that sheet needs it (up to 2048). Each section keeps a gutter
 // filled with copies of its own edge pixels, so a renderer that filters
 // between texels never blends in a neighbour; a sheet's height shrinks to the
 // smallest power of two its content needs.
@@ -32,7 +33,7 @@ struct Packing {
     bool ok = true;                    // false when a section is larger than a sheet
 };
 
-Packing PackSheets(const std::vector<Section>& sections, int sheetSize = 512, int gutter = 2);
+Packing PackSheets(const std::vector<Section>& sections, int minSheetSize = 512, int gutter = 2);
 
 // 8-bit straight RGBA. Fully transparent pixels take the colour of their
 // nearest drawn neighbours so filtering at a shape's rim does not darken it.

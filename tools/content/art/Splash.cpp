@@ -52,9 +52,9 @@ Image DrawSplash(float t) {
     img.Fill(ripple, WithAlpha(Foam, 0.7f * fade));
 
     // The crown: a cup of water that rises quickly and sinks back.
-    const float rise = std::sin(Pi * std::min(1.0f, t * 1.35f)) * 20.0f;
+    const float rise = std::sin(Pi * std::min(1.0f, t * 1.35f)) * 27.0f;
     if (rise > 0.5f) {
-        const float half = 7.0f + 9.0f * t;
+        const float half = 8.0f + 11.0f * t;
         Path crown;
         crown.MoveTo({base.x - half - 3.0f, base.y});
         const int spikes = 5;
@@ -75,11 +75,11 @@ Image DrawSplash(float t) {
     // Drops thrown up and falling back under gravity.
     for (const Drop& d : Drops) {
         const float gravity = 200.0f;
-        const Point p{base.x + d.vx * t, base.y + d.vy * t + 0.5f * gravity * t * t - 6.0f};
+        const Point p{base.x + 0.8f * d.vx * t, base.y + d.vy * t + 0.5f * gravity * t * t - 6.0f};
         if (p.y > base.y - 1.0f) {
             continue;
         }
-        Droplet(img, p, d.size * (1.0f - 0.35f * t), fade);
+        Droplet(img, p, 1.35f * d.size * (1.0f - 0.3f * t), fade);
     }
 
     Outline(img, 1.1f, WithAlpha(Edge, 0.85f * fade));

@@ -7,6 +7,7 @@
 // a 640 x 480 test scene drawn the way the game draws a level, for looking at
 // the artwork in place. Exit status 0 on success.
 #include "Artwork.h"
+#include "Backgrounds.h"
 #include "Manifest.h"
 #include "MockUp.h"
 #include "PngWriter.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
 
     Art::Artwork art = Art::DrawTiles();
     art.Append(Art::DrawUnits());
+    art.Append(Art::DrawBackgrounds());
 
     const Art::Packing packing = Art::PackSheets(art.sections);
     if (!packing.ok) {
