@@ -102,6 +102,7 @@ bool FileStream::Open(const std::u16string& fileName, std::uint32_t mode) {
 
 bool FileStream::OpenPath(const std::string& path, std::uint32_t mode, bool keepError) {
     if (impl_ && impl_->Valid()) {
+        DebugPrint("FileStream::Open Already open, cannot open %s", path.c_str());
         return false;
     }
     int flags = OpenFlags(mode);

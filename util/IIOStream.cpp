@@ -74,6 +74,11 @@ float IIOStream::ReadF32() {
 }
 
 std::uint64_t IIOStream::ReadAllowance(std::uint64_t wanted) {
+    // Small reads need no backing check (and spare a file stream the size
+    // query).
+    if (wanted <= READ_PIECE) {
+        return wanted;
+    }
     std::uint64_t remaining = 0;
     std::int64_t size = GetSize();
     std::int64_t position = GetPosition();
