@@ -1,0 +1,35 @@
+#pragma once
+
+// One image file format of the image loader. Formats are reached through
+// ImageFormatManager; the caller owns what the loads return.
+
+#include "Common/Grafik/ImageData.h"
+#include "Common/Grafik/ImageSet.h"
+
+#include <memory>
+#include <string>
+
+namespace NRV::Graphic {
+
+class CAbstractFormatInterface {
+public:
+    // Whether the file is of this format, by its name or its first or last
+    // bytes.
+    virtual bool IsFileOfType(const std::string& fileName) = 0;
+    virtual bool CanSaveSet(const ImageSet* set) = 0;
+    virtual bool CanSave(const ImageData* image) = 0;
+    virtual std::string FormatName() = 0;
+    // The file-name pattern of the format, "*.bmp" and so on.
+    virtual std::string FilePattern() = 0;
+    // The first image of the file, or null.
+    virtual std::unique_ptr<ImageData> LoadImage(const std::string& fileName) = 0;
+    // Every frame and layer of the file, or null.
+    virtual std::unique_ptr<ImageSet> LoadSet(const std::string& fileName) = 0;
+    virtual bool SaveSet(const std::string& fileName, const ImageSet* set) = 0;
+    // `mask` (may be null) supplies alpha to formats that can store it.
+    virtual bool Save(const std::string& fileName, const ImageData* image,
+                      const ImageData* mask) = 0;
+    virtual ~CAbstractFormatInterface() = default;
+};
+
+} // namespace NRV::Graphic
