@@ -1,0 +1,146 @@
+#pragma once
+
+// A level: a grid of 32 x 32 pixel cells holding blocks, the units standing
+// on it, and the per-level settings stored in its file (view offset and zoom,
+// two free texts, the target number of soldiers, the block allowances).
+//
+// Logic runs in fixed steps of 0.02 s of game time: Update splits the frame
+// time at step boundaries, animating units by exactly the elapsed time and
+// stepping every unit once per completed step. Units appended during a pass
+// (released soldiers, splashes) are reached by the same pass; units marked
+// dead are deleted at the next pass.
+//
+// Collision: a unit tests a one-pixel column at the centre of its bounds
+// against the blocks; every block is judged once through its origin cell,
+// slopes by the column's left edge and bottom. Rolls never block; stairs
+// block only units moving down or up the stairs; single and long blocks whose
+// origin is coloured WATER_COLOR report HitWater.
+//
+// File format (little-endian): a sequence of chunks, each a u16 id, a u32
+// payload length and the payload. Header 0x1000 (width u32, height u32,
+// zoom i32 in 1024ths, offset x and y i32, text 1 and 2 as u32 length +
+// bytes, target u32); tile 0x1001 (x, y i32, type, colour, kind, variant u32,
+// origin x, y i32); unit 0x1002 (type u32 and the unit's record); allowance
+// 0x1100 (nine pairs of kind u32, count u32). Load reads each payload within
+// its own bounds: a field past the end of a payload reads as 0, and a chunk
+// header that does not fit ends the load. Load always succeeds.
+//
+// Sounds ("Goal", "LevelDone", "Splash"), value lists and animations come
+// from the IGameAssets the level is given (none: silent, empty values).
+
+#include "game/BlockCatalogue.h"
+#include "game/GameAssets.h"
+#include "game/Geometry.h"
+#include "game/Tile.h"
+#include "game/TileLayer2D.h"
+#include "game/Unit.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace NRV::IO {
+class ByteBuffer;
+}
+
+namespace TM {
+
+class Level : public NRV::Gamebase::TileLayer2D<Tile> {
+public:
+    // Movement flags for Collide, from the signs of the movement.
+    static constexpr std::uint32_t MoveUp = 1;
+    static constexpr std::uint32_t MoveDown = 2;
+    static constexpr std::uint32_t MoveLeft = 4;
+    static constexpr std::uint32_t MoveRight = 8;
+    // Collision result bit: the struck block is water.
+    static constexpr std::uint32_t HitWater = 2;
+
+    // Seconds of game time per logic step.
+    static constexpr float STEP_SECONDS = 0.02f;
+    static constexpr std::int32_t CELL_SIZE = 32;
+    static constexpr std::int32_t ZOOM_ONE = 1024;
+
+    static constexpr std::uint16_t ChunkHeader = 0x1000;
+    static constexpr std::uint16_t ChunkTile = 0x1001;
+    static constexpr std::uint16_t ChunkUnit = 0x1002;
+    static constexpr std::uint16_t ChunkAllowance = 0x1100;
+
+    explicit Level(IGameAssets* assets = nullptr);
+    ~Level() override;
+    // Copies the grid, every per-level field and a copy of every unit.
+    Level(const Level& other);
+    Level& operator=(const Level& other);
+
+    IGameAssets* Assets() const { return assets_; }
+    void SetAssets(IGameAssets* assets) { assets_ = assets; }
+
+    // File format above. Load keeps the grid, target and view until a
+    // header arrives, and drops every unit, allowance and count first.
+    bool Load(const NRV::IO::ByteBuffer& bytes);
+    bool Load(const std::uint8_t* data, std::size_t size);
+    NRV::IO::ByteBuffer Save();
+
+    void Update(float seconds);
+    void AnimateUnits(float seconds);
+    void StepUnits();
+
+    // Whether def fits with its top-left pattern cell on cell (x, y): every
+    // cell of the shape inside the grid and empty, or, with allowReplace, a
+    // cell of a block the player placed.
+    bool CanPlaceBlock(std::int32_t x, std::int32_t y, const BlockDef& def,
+                       bool allowReplace) const;
+    // Removes every block under the shape (reporting origin -> kind of each
+    // in removed) and writes the shape with its block fields.
+    void PlaceBlock(std::int32_t x, std::int32_t y, const BlockDef& def, std::uint32_t variant,
+                    bool playerPlaced, std::map<Point, std::uint32_t>& removed);
+    // Clears the whole block that cell (x, y) belongs to. A cell whose kind
+    // and variant name no catalogue entry is not removable.
+    void RemoveBlock(std::int32_t x, std::int32_t y);
+
+    // True when rect, moving in the direction of moveFlags, would be inside a
+    // block; result receives HitWater.
+    bool Collide(const Rect& rect, std::uint32_t moveFlags, std::uint32_t& result) const;
+    // True when the unit's centre column may move by (dx, dy).
+    bool CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy, std::uint32_t& result) const;
+
+    bool TouchesUnitOfType(const Unit& unit, std::int32_t type) const;
+    // The first unit whose bounds hold the point (truncated), or null.
+    Unit* UnitAt(float x, float y) const;
+    void AddUnit(std::unique_ptr<Unit> unit);
+    const std::vector<std::unique_ptr<Unit>>& Units() const { return units_; }
+    void ClearUnits();
+
+    void StoreUnitStarts();
+    // Counts back to 0, units to their starts, soldiers removed.
+    void ResetForPlay();
+    void SoldierArrived();
+    bool IsDone() const { return Arrived >= Target; }
+
+    void PlaySound(const std::string& name) const;
+
+    float StepTime = 0.0f;
+    PointF Offset{-320.0f, 240.0f};
+    float Zoom = 1.0f;
+    std::int32_t ZoomFixed = ZOOM_ONE;
+    std::string Text1;
+    std::string Text2;
+    std::uint32_t BlockAllowance[BLOCK_KIND_COUNT] = {};
+    std::uint32_t Target = 0;
+    std::uint32_t Arrived = 0;
+    std::int32_t Out = 0;
+    std::uint8_t Dimmed = 0;
+
+private:
+    bool IsRemovable(const Tile& tile) const;
+    void DeleteDeadUnits();
+
+    std::vector<std::unique_ptr<Unit>> units_;
+    IGameAssets* assets_ = nullptr;
+    // Scratch list of Collide, kept to spare an allocation per call.
+    mutable std::vector<Point> origins_;
+};
+
+} // namespace TM
