@@ -170,8 +170,8 @@ Image DrawStartPost(const Uniform& u, float phase) {
     const float ground = 110.5f;
     GroundShadow(img, {32, ground}, 27, 3.0f);
 
-    Pole(img, {32, 14}, {32, 3});
-    Flag(img, {33, 3.5f}, 18, 9, phase, u.tunic, true);
+    Pole(img, {32, 14}, {32, 5});
+    Flag(img, {33, 5.5f}, 18, 9, phase, u.tunic, true);
 
     // The tower: a painted wooden drum with plank joints.
     Path tower;

@@ -149,7 +149,7 @@ void Head(Image& img, const Uniform& u, float bob, float plumeLift) {
 
     // The shako: a tall bell-topped cylinder with a peak, a gold plate and a plume.
     const float bottom = centre.y - 2.3f;
-    const float top = centre.y - 12.0f;
+    const float top = centre.y - 11.4f;
     Path plume;
     plume.AddEllipse({centre.x - 0.6f, top - 1.9f - plumeLift}, 2.6f, 2.7f);
     Path stem;

@@ -60,7 +60,7 @@ void AddSoldier(Artwork& art, const std::string& colour, const Uniform& uniform)
         Pose pose;
         pose.legSwing = 24.0f * std::sin(phase);
         pose.armSwing = -28.0f * std::sin(phase);
-        pose.plumeLift = 0.6f * std::fabs(std::cos(phase));
+        pose.plumeLift = 0.5f * std::fabs(std::cos(phase));
         walk.push_back(DrawSoldier(uniform, pose));
     }
     // At attention the feet stand apart; the plume nods now and then.
@@ -68,7 +68,7 @@ void AddSoldier(Artwork& art, const std::string& colour, const Uniform& uniform)
     attention.stance = 2.4f;
     std::vector<Image> stand;
     stand.push_back(DrawSoldier(uniform, attention));
-    attention.plumeLift = 0.8f;
+    attention.plumeLift = 0.6f;
     stand.push_back(DrawSoldier(uniform, attention));
 
     AddAnimation(art, base + ".R", "soldiers", walk, WalkFrameMs);
