@@ -152,11 +152,14 @@ bool ViewerConnection::Send(std::string_view text) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            long left = SEND_TIMEOUT_MS - MillisecondsSince(start);
+            // Once the viewer has stalled, later messages do not wait for it
+            // again until one goes through.
+            long left = stalled_ ? 0 : SEND_TIMEOUT_MS - MillisecondsSince(start);
             pollfd p{fd_, POLLOUT, 0};
             if (left > 0 && poll(&p, 1, int(left)) > 0 && (p.revents & POLLOUT) != 0) {
                 continue;
             }
+            stalled_ = true;
             if (sent == 0) {
                 // Nothing of this frame went out: drop it, keep the stream.
                 return false;
@@ -165,6 +168,7 @@ bool ViewerConnection::Send(std::string_view text) {
         Close();
         return false;
     }
+    stalled_ = false;
     return true;
 }
 

@@ -13,8 +13,9 @@
 // under its own user id (SO_PEERCRED) and drops it otherwise.
 //
 // Nothing here blocks for long: connections are non-blocking, and a send
-// waits at most SEND_TIMEOUT_MS for room, so a stalled viewer never hangs
-// the program. A send that cannot finish closes the connection, since a
+// waits at most SEND_TIMEOUT_MS for room, and not at all while the viewer
+// has not taken the previous message, so a stalled viewer never hangs the
+// program (its messages are dropped). A send that cannot finish closes the connection, since a
 // half-sent frame would break the framing.
 
 #include "platform/ViewerFrames.h"
@@ -64,6 +65,7 @@ private:
     void Close();
 
     int fd_ = -1;
+    bool stalled_ = false;
     ViewerFrameReader reader_;
 };
 

@@ -144,6 +144,41 @@ TEST_F(ViewerChannelTest, WithoutAViewerMessagesAreDropped) {
     EXPECT_FALSE(NRV::SendToViewer("lost"));
 }
 
+TEST_F(ViewerChannelTest, AStalledViewerLosesMessagesButNotTheFraming) {
+    auto listener = ViewerListener::Listen(NRV::VIEWER_TITLE);
+    ASSERT_NE(listener, nullptr);
+    ASSERT_TRUE(ViewerChannel::Send(NRV::VIEWER_TITLE, "first"));
+    auto viewer = listener->Accept();
+    ASSERT_NE(viewer, nullptr);
+    // The viewer reads nothing while the program keeps sending.
+    const std::string big(20000, 'x');
+    int sent = 0;
+    while (sent < 1000 && ViewerChannel::Send(NRV::VIEWER_TITLE, big)) {
+        ++sent;
+    }
+    ASSERT_LT(sent, 1000);
+    std::vector<std::string> texts;
+    viewer->Receive(texts);
+    // Every message that was reported sent arrived whole.
+    ASSERT_EQ(texts.size(), std::size_t(sent) + 1);
+    EXPECT_EQ(texts[0], "first");
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i], big);
+    }
+    // Once the viewer has caught up, messages go through again.
+    ASSERT_TRUE(ViewerChannel::Send(NRV::VIEWER_TITLE, "after"));
+    std::unique_ptr<ViewerConnection> fresh;
+    ViewerConnection* receiver = viewer.get();
+    if (!viewer->IsOpen()) {
+        fresh = listener->Accept();
+        ASSERT_NE(fresh, nullptr);
+        receiver = fresh.get();
+    }
+    texts.clear();
+    receiver->Receive(texts);
+    EXPECT_EQ(texts, std::vector<std::string>{"after"});
+}
+
 class SteppedClock : public ClockSource {
 public:
     std::uint64_t ms = 5000;

@@ -1,0 +1,53 @@
+// Behaviour that needs a real display (run under Xvfb): the pointer read
+// back from the system goes through the window's letterbox mapping.
+
+#include "platform/Cursor.h"
+#include "platform/MessageQueue.h"
+#include "platform/SdlWindow.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace Platform;
+
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // ctest asks every test for the dummy driver; this one needs X.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        MessageQueue::Clear();
+        window = Window::Create(WS_VISIBLE, 640, 480, "Tinmarch", 0, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+    void Pump() {
+        for (int i = 0; i < 20; ++i) {
+            Message m;
+            while (MessageQueue::Peek(m, nullptr, PM_REMOVE) && m.message != WM_QUIT) {
+                MessageQueue::Dispatch(m);
+            }
+            SDL_Delay(10);
+        }
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(RealWindowTest, PointerPositionIsReadInClientCoordinates) {
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    SDL_SetWindowSize(SdlWindowOf(window.get()), 1280, 960);
+    Pump();
+    ASSERT_DOUBLE_EQ(window->Mapping().scale, 2.0);
+    SDL_WarpMouseInWindow(SdlWindowOf(window.get()), 300, 200);
+    Pump();
+    EXPECT_EQ(Cursor::ClientPosition(window.get()), (Point{150, 100}));
+    EXPECT_EQ(window->ClientRect(), (Rect{0, 0, 640, 480}));
+}
+
+} // namespace
