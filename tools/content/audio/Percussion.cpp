@@ -66,6 +66,9 @@ MonoBuffer SnareDrum::Render(const NoteSpec& note, Random& random) const {
     wires.Set(2800.0 + 2500.0 * v, 0.6);
     StateVariableFilter wireBody;
     wireBody.Set(5200.0, 0.9);
+    // Real wires thin out above ten kilohertz; unfiltered they would hiss.
+    StateVariableFilter wireTop;
+    wireTop.Set(7000.0 + 3000.0 * v, 0.7);
     OnePole stick;
     stick.Set(3000.0 + 5000.0 * v);
     const double wireDecay = 0.045 + 0.09 * v;
@@ -75,8 +78,9 @@ MonoBuffer SnareDrum::Render(const NoteSpec& note, Random& random) const {
         const double body = head.Next(190.0 * drop) * 0.55 * Strike(t, 0.0008, 0.05, length) +
                             overtone.Next(335.0 * drop) * 0.3 * Strike(t, 0.0008, 0.03, length);
         const float noise = random.Bipolar();
-        const double hiss = (wires.HighPass(noise) * 0.55 + wireBody.BandPass(noise) * 0.6) *
-                            Strike(t, 0.001, wireDecay, length);
+        const double hiss =
+            wireTop.LowPass(wires.HighPass(noise) * 0.6f + wireBody.BandPass(noise) * 0.7f) *
+            Strike(t, 0.001, wireDecay, length);
         const double click = stick.LowPass(noise) * Strike(t, 0.0003, 0.004, 0.03);
         out[i] = static_cast<float>((body * (0.5 + 0.5 * v) + hiss + click * 0.6) * v);
     }
