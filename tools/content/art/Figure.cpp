@@ -11,11 +11,16 @@ std::vector<Point> Closed(const Path::Contour& contour) {
 }
 
 void PaintPart(Image& img, const Path& shape, Rgba colour, float left, float right, float edge) {
-    const Stops stops{{0.0f, Lighten(colour, 0.28f)},
+    PaintPart(img, shape, colour, Point{left, 0}, Point{right, 0}, edge);
+}
+
+void PaintPart(Image& img, const Path& shape, Rgba colour, Point lit, Point shaded, float edge) {
+    // Lit side: brighter by a factor, so dark paint stays dark instead of greying.
+    const Stops stops{{0.0f, Lighten(Shade(colour, 1.3f), 0.1f)},
                       {0.35f, colour},
                       {0.8f, Shade(colour, 0.78f)},
                       {1.0f, Shade(colour, 0.62f)}};
-    img.Fill(shape, Linear({left, 0}, {right, 0}, stops));
+    img.Fill(shape, Linear(lit, shaded, stops));
     if (edge > 0.0f) {
         for (const Path::Contour& c : shape.Contours()) {
             img.Stroke(Closed(c), 0.9f, Rgba{0.05f, 0.03f, 0.05f, edge});

@@ -14,6 +14,8 @@ namespace Art {
 // light (left), darker away from it, over the horizontal span [left, right].
 void PaintPart(Image& img, const Path& shape, Rgba colour, float left, float right,
                float edge = 0.35f);
+// The same shaded from the point lit to the point shaded, for parts that turn.
+void PaintPart(Image& img, const Path& shape, Rgba colour, Point lit, Point shaded, float edge);
 
 // A soft glossy streak: the shine of enamel paint on tin.
 void Shine(Image& img, const Path& clip, Point from, Point to, float width, float strength);

@@ -18,9 +18,9 @@ const Image* Find(const Artwork& art, const std::string& name) {
 class Scene {
 public:
     explicit Scene(const Artwork& art) : art_(art), screen_(640, 480) {
-        Path sky;
-        sky.AddRect(0, 0, 640, 480);
-        screen_.Fill(sky, Linear({0, 0}, {0, 480}, Hex(0x27354f), Hex(0x101622)));
+        if (const Image* backdrop = Find(art_, "Background.Play")) {
+            screen_.Draw(*backdrop, 0, 0);
+        }
     }
 
     // A tile of the given section at cell (cx, cy), tinted like the game does.

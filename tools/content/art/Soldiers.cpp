@@ -32,7 +32,8 @@ void Leg(Image& img, float hipX, float hipY, float swing, float shade, const Uni
     const float ankle = hipY + LegLength;
     Path leg;
     leg.AddRoundRect(hipX - 3.6f, hipY - 2.0f, 7.2f, LegLength + 2.5f, 2.0f);
-    PaintPart(img, leg.Transformed(t), Shade(Trousers, shade), hipX - 4.0f, hipX + 4.0f, 0.0f);
+    PaintPart(img, leg.Transformed(t), Shade(Trousers, shade), t.Apply({hipX - 4.0f, hipY}),
+              t.Apply({hipX + 4.0f, hipY}), 0.0f);
     // The uniform's stripe down the trouser seam.
     img.Stroke({t.Apply({hipX + 0.6f, hipY + 1.0f}), t.Apply({hipX + 0.6f, ankle - 0.5f})}, 1.3f,
                Shade(u.tunic, shade * 0.95f));
@@ -47,7 +48,8 @@ void Leg(Image& img, float hipX, float hipY, float swing, float shade, const Uni
         .QuadTo({hipX - 4.3f, ankle + BootHeight}, {hipX - 4.2f, ankle + BootHeight - 1.0f})
         .Close();
     const Path placed = boot.Transformed(t);
-    PaintPart(img, placed, Shade(Boot, shade), hipX - 4.0f, hipX + 8.0f, 0.0f);
+    PaintPart(img, placed, Shade(Boot, shade), t.Apply({hipX - 4.0f, ankle}),
+              t.Apply({hipX + 8.0f, ankle}), 0.0f);
     Shine(img, placed, t.Apply({hipX - 1.5f, ankle + 1.0f}), t.Apply({hipX + 4.5f, ankle + 1.3f}),
           1.0f, 0.45f * shade);
 }
@@ -136,11 +138,14 @@ void Head(Image& img, const Uniform& u, float bob, float plumeLift) {
     PaintPart(img, nose, Skin, centre.x + 4.0f, centre.x + 8.0f);
     PaintPart(img, head, Skin, centre.x - 6.0f, centre.x + 8.0f);
     Path cheek;
-    cheek.AddCircle({centre.x + 3.0f, centre.y + 2.6f}, 1.6f);
+    cheek.AddCircle({centre.x + 3.4f, centre.y + 2.9f}, 1.5f);
     img.Fill(cheek, Rgba{0.95f, 0.35f, 0.35f, 0.55f});
     Path eye;
-    eye.AddEllipse({centre.x + 2.9f, centre.y - 0.3f}, 0.85f, 1.1f);
+    eye.AddEllipse({centre.x + 2.6f, centre.y + 0.7f}, 1.0f, 1.25f);
     img.Fill(eye, Ink);
+    Path glint;
+    glint.AddCircle({centre.x + 2.3f, centre.y + 0.3f}, 0.35f);
+    img.Fill(glint, Rgba{1, 1, 1, 0.9f});
     // A painted moustache, curled at the end.
     img.Stroke({{centre.x + 2.0f, centre.y + 4.0f},
                 {centre.x + 4.0f, centre.y + 4.2f},
