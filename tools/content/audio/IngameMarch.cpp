@@ -22,6 +22,12 @@ constexpr const char* kMelodyA = R"(
     d6q bb5e f5q d5e | c6q a5e f5q a5e | g5e a5e bb5e d6q bb5e | c6h. |
     a4e c5e f5e a5q f5e | g5q. e5q. | f5e a5e d6e c6q a5e | bb5h. |
     bb5q g5e d6q bb5e | a5q f5e c6q a5e | g5e e5e c5e e5e g5e bb5e |)";
+// The same, its held bars filled with a turning figure, for A'.
+constexpr const char* kMelodyAFilled = R"(
+    a4e c5e f5e a5q f5e | g5q. e5q. | f5e a5e c6e a5q f5e | g5q. e5e f5e g5e |
+    d6q bb5e f5q d5e | c6q a5e f5q a5e | g5e a5e bb5e d6q bb5e | c6q. bb5e a5e g5e |
+    a4e c5e f5e a5q f5e | g5q. e5q. | f5e a5e d6e c6q a5e | bb5q. d6e c6e bb5e |
+    bb5q g5e d6q bb5e | a5q f5e c6q a5e | g5e e5e c5e e5e g5e bb5e |)";
 constexpr const char* kChordsA = R"(
     F:3 | C7/E:3 | F:3 | C:3 | Bb:3 | F/A:3 | Gm:3 | C:3 |
     F:3 | C7/E:3 | Dm:3 | Bb:3 | Gm7:3 | F/C:3 | C7:3 |)";
@@ -92,14 +98,16 @@ Band Seat(Piece& piece) {
     return band;
 }
 
-// The A strain's melody and chords with one of its two endings.
+// The A strain's melody, plain or filled, and chords with one of its two
+// endings.
 struct Strain {
     std::string Melody;
     std::string Chords;
 };
 
-Strain StrainA(bool leadBack) {
-    return {std::string(kMelodyA) + (leadBack ? kEndingLead : kEndingHome),
+Strain StrainA(bool filled, bool leadBack) {
+    return {std::string(filled ? kMelodyAFilled : kMelodyA) +
+                (leadBack ? kEndingLead : kEndingHome),
             std::string(kChordsA) + (leadBack ? kChordsLead : kChordsHome)};
 }
 
@@ -116,7 +124,7 @@ Piece IngameMarch() {
     double at = 0.0;
     // A: the flute alone over a light accompaniment.
     {
-        const Strain a = StrainA(false);
+        const Strain a = StrainA(false, false);
         const auto chords = ReadChords(piece, at, a.Chords);
         WriteLine(piece, *band.Flute, at, a.Melody, {0, 0.8f, 0.9});
         AddBass(piece, *band.Tuba, chords, BassStyle::RootFifth, 0.55f);
@@ -127,7 +135,7 @@ Piece IngameMarch() {
     }
     // A': a second flute in thirds, the glockenspiel doubling the tune.
     {
-        const Strain a = StrainA(false);
+        const Strain a = StrainA(true, false);
         const auto chords = ReadChords(piece, at, a.Chords);
         WriteLine(piece, *band.Flute, at, a.Melody, {0, 0.85f, 0.9});
         AddHarmony(*band.SecondFlute, *band.Flute, at, at + kStrainBeats, chords, kFMajor, false,
@@ -154,7 +162,7 @@ Piece IngameMarch() {
     // A'': the fullest strain, the glockenspiel in thirds above, ending on
     // the step down that leads into the first bar again.
     {
-        const Strain a = StrainA(true);
+        const Strain a = StrainA(false, true);
         const auto chords = ReadChords(piece, at, a.Chords);
         WriteLine(piece, *band.Flute, at, a.Melody, {0, 0.95f, 0.9});
         AddHarmony(*band.SecondFlute, *band.Flute, at, at + kStrainBeats, chords, kFMajor, false,

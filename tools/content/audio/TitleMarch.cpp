@@ -20,6 +20,12 @@ constexpr const char* kMelodyA = R"(
     e6e. d6s c6e e6e | d6e. c6s b5e d6e | c#6e b5e a5e g5e | f#5e a5e >d6q |
     >g5e. a5s b5e g5e | d6q b5q | c6e. b5s a5e c6e | b5q g5q |
     e6e g6e e6e c6e | d6e. b5s g5e b5e | a5e. c6s f#5e a5e | >g5q rq |)";
+// A'' varies the tune: the held bars become broken chords that climb.
+constexpr const char* kMelodyAGrand = R"(
+    >g5e. a5s b5e g5e | d6q b5q | c6e. b5s a5e c6e | b5e g5e d5e g5e |
+    e6e. d6s c6e e6e | d6e. c6s b5e d6e | c#6e b5e a5e g5e | f#5e a5e d6e f#6e |
+    >g6e. f#6s d6e b5e | d6q b5q | c6e. b5s a5e c6e | b5e d6e g6e d6e |
+    e6e g6e e6e c6e | d6e. b5s g5e b5e | a5e. c6s f#5e a5e | >g5q >g6q |)";
 constexpr const char* kChordsA = R"(
     G:2 | G:2 | D7:2 | G:2 | C:2 | G/B:2 | A7:2 | D:2 |
     G:2 | G:2 | D7:2 | G:2 | C:2 | G/D:2 | D7:2 | G:2 |)";
@@ -160,10 +166,11 @@ Piece TitleMarch() {
         WriteDrums(piece, *band.BassDrum, at, 1.0, kBassDrumStrain, 0.6f);
         at += kStrainBeats;
     }
-    // A'': everyone, the trumpet an octave below the fife.
+    // A'': everyone, the fife varying its tune, the trumpet playing the plain
+    // one an octave below.
     {
         const auto chords = ReadChords(piece, at, kChordsA);
-        WriteLine(piece, *band.Fife, at, kMelodyA, {0, 1.15f, 0.85});
+        WriteLine(piece, *band.Fife, at, kMelodyAGrand, {0, 1.15f, 0.85});
         WriteLine(piece, *band.Trumpet, at, kMelodyA, {-12, 1.05f, 0.8});
         AddHarmony(*band.SecondFife, *band.Fife, at, at + kStrainBeats, chords, kGMajor, false,
                    0.9f);
