@@ -7,7 +7,7 @@
 
 namespace Synth {
 
-struct NoteSpec {
+struct PlayedNote {
     double Pitch = 60.0;   // MIDI note number, fractions allowed; drums ignore it
     double Gate = 0.25;    // seconds the note is held
     float Velocity = 0.7f; // 0..1, how hard it is played: louder and brighter
@@ -19,7 +19,7 @@ public:
 
     // The random source supplies breath, noise and small human variations;
     // the mixer hands each part its own seeded source, so renders repeat.
-    virtual MonoBuffer Render(const NoteSpec& note, Random& random) const = 0;
+    virtual MonoBuffer Render(const PlayedNote& note, Random& random) const = 0;
 };
 
 } // namespace Synth

@@ -61,8 +61,8 @@ StereoBuffer RenderPiece(const Piece& piece, const MixOptions& options) {
             } else if (start < 0.0) {
                 start = 0.0;
             }
-            const NoteSpec spec{note.Pitch, note.Length * secondsPerBeat, note.Velocity};
-            const MonoBuffer sound = part.Voice->Render(spec, random);
+            const PlayedNote played{note.Pitch, note.Length * secondsPerBeat, note.Velocity};
+            const MonoBuffer sound = part.Voice->Render(played, random);
             const auto offset = static_cast<std::size_t>(std::lround(start * kSampleRate));
             MixPanned(mix, sound, offset, gain, part.Pan);
             MixInto(send, sound, offset, gain * part.ReverbSend);

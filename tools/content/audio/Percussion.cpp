@@ -21,7 +21,7 @@ double Time(std::size_t frame) {
 
 } // namespace
 
-MonoBuffer Glockenspiel::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer Glockenspiel::Render(const PlayedNote& note, Random& random) const {
     struct Partial {
         double Ratio;
         double Level;
@@ -56,7 +56,7 @@ MonoBuffer Glockenspiel::Render(const NoteSpec& note, Random& random) const {
     return out;
 }
 
-MonoBuffer SnareDrum::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer SnareDrum::Render(const PlayedNote& note, Random& random) const {
     const double v = note.Velocity;
     const double length = 0.22 + 0.2 * v;
     MonoBuffer out = Silence(length);
@@ -87,7 +87,7 @@ MonoBuffer SnareDrum::Render(const NoteSpec& note, Random& random) const {
     return out;
 }
 
-MonoBuffer BassDrum::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer BassDrum::Render(const PlayedNote& note, Random& random) const {
     const double length = 0.9;
     MonoBuffer out = Silence(length);
     SineOscillator body(0.0);
@@ -104,7 +104,7 @@ MonoBuffer BassDrum::Render(const NoteSpec& note, Random& random) const {
     return out;
 }
 
-MonoBuffer Cymbals::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer Cymbals::Render(const PlayedNote& note, Random& random) const {
     constexpr std::array<double, 6> tones = {287.0, 431.5, 522.3, 608.9, 752.1, 1011.7};
     const double length = 2.6;
     MonoBuffer out = Silence(length);

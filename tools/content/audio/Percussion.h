@@ -1,4 +1,4 @@
-// Struck instruments. The drums ignore NoteSpec::Pitch and NoteSpec::Gate:
+// Struck instruments. The drums ignore PlayedNote::Pitch and PlayedNote::Gate:
 // a stroke rings as long as the drum does, and velocity alone shapes it.
 #pragma once
 
@@ -10,7 +10,7 @@ namespace Synth {
 // its own decay; the toy-like sparkle of a tin army.
 class Glockenspiel : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 // Field snare: a short drum-head tone plus the hiss of the snare wires.
@@ -18,19 +18,19 @@ public:
 // sit beneath the accents.
 class SnareDrum : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 // Bass drum: a falling low sine with a felt-beater thump.
 class BassDrum : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 // Clashed cymbals: a cluster of detuned square tones and noise, high-passed.
 class Cymbals : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 } // namespace Synth

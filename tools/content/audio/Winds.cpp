@@ -32,7 +32,7 @@ double CentsToRatio(double cents) {
 
 } // namespace
 
-MonoBuffer Flute::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer Flute::Render(const PlayedNote& note, Random& random) const {
     const bool fife = Type == Kind::Fife;
     const double hz = MidiToHz(note.Pitch);
     const std::vector<float> harmonics =
@@ -72,7 +72,7 @@ MonoBuffer Flute::Render(const NoteSpec& note, Random& random) const {
     return out;
 }
 
-MonoBuffer Tuba::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer Tuba::Render(const PlayedNote& note, Random& random) const {
     const double hz = MidiToHz(note.Pitch);
     std::vector<float> harmonics;
     for (int h = 1; h <= 16; ++h) {
@@ -101,7 +101,7 @@ MonoBuffer Tuba::Render(const NoteSpec& note, Random& random) const {
     return out;
 }
 
-MonoBuffer Horn::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer Horn::Render(const PlayedNote& note, Random& random) const {
     const double hz = MidiToHz(note.Pitch);
     std::vector<float> harmonics;
     for (int h = 1; h <= 10; ++h) {
@@ -127,7 +127,7 @@ MonoBuffer Horn::Render(const NoteSpec& note, Random& random) const {
     return out;
 }
 
-MonoBuffer Trumpet::Render(const NoteSpec& note, Random& random) const {
+MonoBuffer Trumpet::Render(const PlayedNote& note, Random& random) const {
     const double hz = MidiToHz(note.Pitch);
     std::vector<float> harmonics;
     for (int h = 1; h <= 20; ++h) {

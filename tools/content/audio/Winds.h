@@ -13,7 +13,7 @@ class Flute : public Instrument {
 public:
     enum class Kind { Fife, Concert };
     explicit Flute(Kind kind) : Type(kind) {}
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 
 private:
     Kind Type;
@@ -23,19 +23,19 @@ private:
 // attack, so the "oom" of a march speaks without booming.
 class Tuba : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 // Soft horn for the off-beat chords of the accompaniment.
 class Horn : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 // Bright trumpet or cornet with a lip scoop into each note: fanfares.
 class Trumpet : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec& note, Random& random) const override;
+    MonoBuffer Render(const PlayedNote& note, Random& random) const override;
 };
 
 } // namespace Synth

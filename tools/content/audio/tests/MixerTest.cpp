@@ -10,7 +10,7 @@ namespace {
 // A 100-sample 2 kHz burst: easy to find wherever the mixer puts it.
 class Blip : public Instrument {
 public:
-    MonoBuffer Render(const NoteSpec&, Random&) const override {
+    MonoBuffer Render(const PlayedNote&, Random&) const override {
         MonoBuffer out(100);
         for (std::size_t i = 0; i < out.size(); ++i) {
             out[i] = static_cast<float>(std::sin(kTwoPi * 2000.0 * i / kSampleRate));
