@@ -102,16 +102,18 @@ Image LongBlock(bool horizontal) {
 // way the ramp runs even at 32 pixels.
 Image Wedge(int cells, std::vector<Point> outline, Point slopeFrom, Point slopeTo) {
     Image img(cells * Cell, Cell);
-    const Path shape = Polygon(std::move(outline));
-    PaintBlock(img, shape, {Grain::Horizontal, 37 + static_cast<std::uint32_t>(cells), 5.0f});
+    Point middle;
+    for (const Point& p : outline) {
+        middle = middle + p * (1.0f / static_cast<float>(outline.size()));
+    }
+    PaintBlock(img, Polygon(std::move(outline)),
+               {Grain::Horizontal, 37 + static_cast<std::uint32_t>(cells), 5.0f});
+    // The groove runs parallel to the slope, a little inside the block: on the
+    // side of the slope where the wedge's middle lies.
     const Point d = slopeTo - slopeFrom;
-    const float len = Length(d);
-    // The groove runs parallel to the slope, a little inside the block.
-    Point inward{-d.y / len, d.x / len};
-    const Point centre = Lerp(slopeFrom, slopeTo, 0.5f);
-    const Point probe = centre + inward * 4.0f;
-    if (Rasterise(shape, img.Width(), img.Height())
-            .At(static_cast<int>(probe.x), static_cast<int>(probe.y)) < 0.5f) {
+    Point inward = Point{-d.y, d.x} * (1.0f / Length(d));
+    const Point toMiddle = middle - Lerp(slopeFrom, slopeTo, 0.5f);
+    if (toMiddle.x * inward.x + toMiddle.y * inward.y < 0.0f) {
         inward = inward * -1.0f;
     }
     const Point a = Lerp(slopeFrom, slopeTo, 0.16f) + inward * 11.0f;

@@ -92,9 +92,10 @@ void AddPosts(Artwork& art, const std::string& colour, const Uniform& uniform) {
     }
     const std::string exitName = "Unit.Exit." + colour;
     AddAnimation(art, exitName + ".Wave", "posts", std::move(exit), FlagFrameMs);
-    // A soldier counts as home once its body overlaps the doorway.
-    art.valueLists.push_back(UnitValues(exitName, -8, -18, 16, 18, exitName + ".Wave",
-                                        FrameName(exitName + ".Wave", 0)));
+    // A soldier counts as home once its body reaches the doorway (8 pixels wide
+    // at the foot of the tent), not when it brushes the tent's side.
+    art.valueLists.push_back(
+        UnitValues(exitName, -4, -18, 8, 18, exitName + ".Wave", FrameName(exitName + ".Wave", 0)));
 
     const std::string postName = "Unit.StartSoldier." + colour;
     AddAnimation(art, postName + ".Wave", "posts", std::move(post), FlagFrameMs);
