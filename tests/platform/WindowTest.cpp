@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Cursor.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/SdlWindow.h"
 
@@ -277,6 +278,14 @@ TEST_F(WindowTest, AltTurnsKeysAndCharactersIntoSystemMessages) {
     EXPECT_EQ(seen[7].wParam, 13u);
 }
 
+TEST_F(WindowTest, AltF4ClosesTheWindowThroughTheDefaultProcedure) {
+    PushKey(true, SDL_SCANCODE_LALT);
+    PushKey(true, SDL_SCANCODE_F4);
+    Drain();
+    EXPECT_EQ(recorder.Only({WM_CLOSE}).size(), 1u);
+    EXPECT_FALSE(window->Exists());
+}
+
 TEST_F(WindowTest, AltWithControlIsNoSystemKey) {
     PushKey(true, SDL_SCANCODE_LCTRL);
     PushKey(true, SDL_SCANCODE_RALT);
@@ -438,6 +447,13 @@ TEST_F(WindowTest, PointerSourceCanStandInForTheMouse) {
     EXPECT_EQ(Cursor::PhysicalButtons(), MK_RBUTTON);
     Cursor::SetSource(std::move(previous));
     EXPECT_EQ(Cursor::ClientPosition(nullptr), (Point{0, 0}));
+}
+
+TEST_F(WindowTest, MessageBoxWithoutADisplayAnswersAtOnceWithTheFirstButton) {
+    EXPECT_EQ(ShowMessageBox(window.get(), "An error occurred. Please rerun the setup.",
+                             "Initialisation Error!", MB_OK),
+              IDOK);
+    EXPECT_EQ(ShowMessageBox(window.get(), "Sure?", "Question", MB_YESNO), IDYES);
 }
 
 TEST_F(WindowTest, ClipboardKeepsCodePage1252Text) {
