@@ -10,7 +10,9 @@
 #include "Reverb.h"
 #include "Winds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Synth {
 
@@ -67,8 +69,8 @@ void AddContact(MonoBuffer& out, double start, double cutoffHz, double decay, do
     }
 }
 
-// Cuts what lies below -70 dBFS at the end and fades the last milliseconds,
-// then sets the peak.
+// Cuts the end where it has fallen 70 dB below the peak, fades the last
+// milliseconds to zero, then sets the peak level.
 void Finish(MonoBuffer& out, double peakDb) {
     NormalisePeak(out, 0.0);
     const float floor = DbToGain(-70.0);
