@@ -263,6 +263,30 @@ void Confetti(Image& img, std::uint32_t seed, int count) {
     }
 }
 
+// Soldiers at the game's size on the ridge of a hill: marching to the right, or
+// standing guard facing the middle of the picture.
+void Parade(Image& img, const std::vector<float>& xs, float baseY, float amplitude, float frequency,
+            float phase, bool marching) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        Pose pose;
+        if (marching) {
+            const float step = 2.0f * Pi * static_cast<float>(i % 4) / 8.0f;
+            pose.legSwing = 24.0f * std::sin(step);
+            pose.armSwing = -28.0f * std::sin(step);
+        } else {
+            pose.stance = 2.4f;
+        }
+        const Uniform uniform = i % 2 == 0 ? RedUniform() : BlueUniform();
+        Image soldier = DrawSoldier(uniform, pose).HalfSize();
+        if (!marching && xs[i] > Width * 0.5f) {
+            soldier = soldier.MirroredX(); // the guards face the castle
+        }
+        const float ground = RidgeAt(xs[i], baseY, amplitude, frequency, phase) + 3.0f;
+        img.Draw(soldier, static_cast<int>(xs[i]) - soldier.Width() / 2,
+                 static_cast<int>(ground) - soldier.Height());
+    }
+}
+
 Image Title() {
     Image img(Width, Height);
     Sky(img, Hex(0x34529c), Hex(0xf4d2a2), 340);
@@ -280,6 +304,7 @@ Image Title() {
     Hills(img, 400, 22, 0.014f, 2.1f, Hex(0x5f9e4c));
     Trees(img, 400, 22, 0.014f, 2.1f, Hex(0x3f8a3a), 18, 5, 9);
     Hills(img, 452, 16, 0.02f, 4.0f, Hex(0x4b8a3c));
+    Parade(img, {40, 70, 100, 130, 160}, 452, 16, 0.02f, 4.0f, true);
     return img;
 }
 
@@ -295,6 +320,7 @@ Image Done() {
     Hills(img, 410, 20, 0.016f, 0.3f, Hex(0x3c6a48));
     Trees(img, 410, 20, 0.016f, 0.3f, Hex(0x2f6a3a), 17, 9, 8);
     Hills(img, 458, 14, 0.022f, 3.0f, Hex(0x2f5a38));
+    Parade(img, {60, 90, 120, 520, 550, 580}, 458, 14, 0.022f, 3.0f, false);
     Confetti(img, 17, 140);
     Bunting(img, {-10, 18}, {330, 22}, 40, 9, 18);
     Bunting(img, {310, 22}, {650, 14}, 44, 9, 18);
