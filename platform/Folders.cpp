@@ -80,9 +80,12 @@ std::string Folders::Join(std::string_view folder, std::string_view tail) {
     }
     std::size_t start = rest.find_first_not_of('/');
     if (start == std::string::npos) {
-        return result.empty() ? "/" : result;
+        return result.empty() && !folder.empty() ? "/" : result;
     }
-    result += '/';
+    // An empty folder leaves the tail relative; a folder of "/" keeps the root.
+    if (!result.empty() || !folder.empty()) {
+        result += '/';
+    }
     result.append(rest, start, std::string::npos);
     while (result.size() > 1 && result.back() == '/') {
         result.pop_back();

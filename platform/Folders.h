@@ -29,7 +29,8 @@ public:
     static std::string AppDataFolder();
     static std::string UserDataFolder(std::string_view windowsSubFolder);
 
-    // Joins with one "/" and turns the Windows separators of tail into "/".
+    // Joins with one "/" and turns the Windows separators of tail into "/";
+    // an empty folder gives the tail alone.
     static std::string Join(std::string_view folder, std::string_view tail);
 
     // True when the folder exists afterwards (created now or already there).

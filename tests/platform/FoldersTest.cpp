@@ -57,6 +57,22 @@ TEST(FoldersTest, AppDataFollowsXdgDataHomeElseHome) {
     }
 }
 
+TEST(FoldersTest, JoinPutsExactlyOneSeparatorBetween) {
+    struct Case {
+        const char* folder;
+        const char* tail;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"/a", "b", "/a/b"}, {"/a/", "\\b\\c\\", "/a/b/c"},
+        {"/", "b", "/b"},    {"", "b", "b"},
+        {"/a", "", "/a"},    {"/", "", "/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Folders::Join(c.folder, c.tail), c.joined) << c.folder << " + " << c.tail;
+    }
+}
+
 TEST(FoldersTest, ProgramFolderHoldsTheRunningExecutable) {
     std::string folder = Folders::ProgramFolder();
     ASSERT_FALSE(folder.empty());
