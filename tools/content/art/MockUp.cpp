@@ -119,8 +119,8 @@ Image DrawMockUp(const Artwork& art) {
 
     // Units.
     s.Unit("Unit.StartSoldier.Red.Wave.0", 48, 448);
-    s.Unit("Unit.StartSoldier.Blue.Wave.1", 592, 384);
-    s.Unit("Unit.Exit.Blue.Wave.0", 80, 448);
+    s.Unit("Unit.StartSoldier.Blue.Wave.1", 304, 224);
+    s.Unit("Unit.Exit.Blue.Wave.0", 552, 384);
     s.Unit("Unit.Exit.Red.Wave.2", 560, 448);
     s.Unit("Unit.TinSoldier.Red.R.0", 140, 448);
     s.Unit("Unit.TinSoldier.Red.R.3", 224, 448);

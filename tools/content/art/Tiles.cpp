@@ -3,6 +3,7 @@
 #include "Lighting.h"
 #include "Noise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -122,23 +123,23 @@ Image Wedge(int cells, std::vector<Point> outline, Point slopeFrom, Point slopeT
     return img;
 }
 
+// Four steps whose treads the walking slope crosses at their middles, so a
+// soldier climbing the stairs keeps its feet on the steps.
 Image Stairs() {
     Image img(Cell, Cell);
-    const Path shape = Polygon({{1, 63},
-                                {1, 49},
-                                {16, 49},
-                                {16, 33},
-                                {32, 33},
-                                {32, 17},
-                                {48, 17},
-                                {48, 1},
-                                {63, 1},
-                                {63, 63}});
-    PaintBlock(img, shape, {Grain::Horizontal, 53, 3.5f});
-    // Risers: each step is a plank laid on the one below.
+    std::vector<Point> outline{{1, 63}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 16.0f * static_cast<float>(i);
+        const float tread = 56.0f - 16.0f * static_cast<float>(i);
+        outline.push_back({std::max(1.0f, x), tread});
+        outline.push_back({std::min(63.0f, x + 16.0f), tread});
+    }
+    outline.push_back({63, 63});
+    PaintBlock(img, Polygon(outline), {Grain::Horizontal, 53, 3.5f});
+    // Each step is a plank laid on the one below.
     for (int i = 1; i < 4; ++i) {
         const float x = 16.0f * static_cast<float>(i);
-        const float y = 65.0f - 16.0f * static_cast<float>(i);
+        const float y = 73.0f - 16.0f * static_cast<float>(i);
         Groove(img, {{x + 1.0f, y}, {62.0f, y}}, 1.2f);
     }
     return img;
