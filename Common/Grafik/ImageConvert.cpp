@@ -302,6 +302,33 @@ bool Dispatch(const ImageData& from, ImageData& to, const Rect& rect, bool useKe
 
 } // namespace
 
+bool Pixels::HasConversion(std::int32_t from, std::int32_t to) {
+    static constexpr std::int32_t TARGETS[][8] = {
+        /* 0 */ {},
+        /* 1 */ {2, 3, 4, 5, 6, 7},
+        /* 2 */ {2, 3, 4},
+        /* 3 */ {2, 4, 5, 6, 7, 9},
+        /* 4 */ {2, 3},
+        /* 5 */ {2, 3, 4, 6, 7},
+        /* 6 */ {2, 3, 4, 5, 7, 8, 9},
+        /* 7 */ {2, 3, 4, 5, 7, 8, 9},
+        /* 8 */ {3, 4, 7, 8},
+        /* 9 */ {},
+        /* 10 */ {},
+        /* 11 */ {1, 3, 4, 5, 6},
+        /* 12 */ {1, 3, 4, 5, 6},
+    };
+    if (from < 0 || from > IDF_PALETTED1 || to <= IDF_NONE) {
+        return false;
+    }
+    for (std::int32_t target : TARGETS[from]) {
+        if (target == to) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ImageData::ConvertInto(ImageData* target, bool useTransparentColor,
                             std::uint32_t transparentColor, int sourceX, int sourceY, int width,
                             int height) const {

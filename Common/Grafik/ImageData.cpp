@@ -186,11 +186,16 @@ ImageData::ConvertResult ImageData::ConvertToImpl(std::unique_ptr<ImageData>& re
     if (height == 0) {
         height = height_;
     }
+    bool copy = format == format_ && (!useTransparentColor || !HasAlpha(format));
+    if (!copy && !Pixels::HasConversion(format_, format)) {
+        // Said before any memory is taken for a target that cannot be filled.
+        DebugPrint("ImageData::ConvertInto missing conversion code from %d to %d", format_, format);
+        return ConvertResult::Unsupported;
+    }
     auto target = std::make_unique<ImageData>();
     if (!target->CreateData(width, height, format, bytesPerLine)) {
         return ConvertResult::NoMemory;
     }
-    bool copy = format == format_ && (!useTransparentColor || !HasAlpha(format));
     if (copy) {
         if (sourceX < 0 || sourceY < 0) {
             return ConvertResult::Unsupported;

@@ -303,6 +303,9 @@ struct Target<IDF_A8> {
     }
 };
 
+// Whether ConvertInto has a loop for the pair (same-format copies aside).
+bool HasConversion(std::int32_t from, std::int32_t to);
+
 // The sample as 8-bit ARGB.
 template <class S>
 std::uint32_t ToArgb(const Sample& s) {

@@ -275,6 +275,25 @@ TEST(ConversionFailures, MissingPairNamesBothFormats) {
     EXPECT_TRUE(capture.Contains("ImageData::ConvertTo Unsupported Conversion 9 to 7."));
 }
 
+// ConvertTo refuses a pair before it allocates; ConvertInto runs the loops.
+// Both must know the same pairs.
+TEST(ConversionFailures, ConvertToAndConvertIntoAgreeOnEveryPair) {
+    NRV::DebugCapture quiet;
+    for (std::int32_t from = 1; from <= 13; ++from) {
+        for (std::int32_t to = 1; to <= 13; ++to) {
+            if (from == 10 || to == 10 || from == to) {
+                continue;
+            }
+            ImageData source;
+            ImageData target;
+            ASSERT_TRUE(source.CreateData(1, 1, from));
+            ASSERT_TRUE(target.CreateData(1, 1, to));
+            bool into = source.ConvertInto(&target, false, 0);
+            EXPECT_EQ(into, source.ConvertTo(to) != nullptr) << from << " to " << to;
+        }
+    }
+}
+
 TEST(ConversionFailures, NullTargetIsRefused) {
     NRV::DebugCapture capture;
     ImageData image;
