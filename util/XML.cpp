@@ -371,13 +371,18 @@ bool XML::PlaceElement(std::unique_ptr<XMLElement> element, bool closing, bool s
             return false;
         }
         if (!current_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
-            current_->SetContent(current_->Content() + pending_, true);
+            current_->SetContent(current_->Text() + pending_, true);
         }
         pending_.clear();
         current_ = current_->Parent();
         return true;
     } else {
-        current_->SetContent(current_->Content() + pending_, true);
+        // Decoding again is what the dialect does; skip it only where it
+        // cannot change anything, which keeps long lists of children linear.
+        if (!pending_.empty() || current_->IsCDATA() ||
+            current_->Text().find('&') != std::string::npos) {
+            current_->SetContent(current_->Text() + pending_, true);
+        }
         pending_.clear();
         placed = current_->AddChild(std::move(element));
         current_ = placed;

@@ -40,6 +40,8 @@ public:
     // forOutput false: the stored text. True: "![CDATA[" + text + "]]" for
     // CDATA content, otherwise the text with EncodeEntities.
     std::string Content(bool forOutput = false) const;
+    // The stored text, without a copy.
+    const std::string& Text() const { return content_; }
     // With decode, entity references are replaced (see DecodeContent). Either
     // way the CDATA flag is cleared.
     void SetContent(std::string_view text, bool decode = false);

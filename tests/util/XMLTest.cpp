@@ -88,6 +88,17 @@ TEST_F(XMLTest, CdataReplacesTextAndHidesMarkup) {
     EXPECT_EQ(a->ChildCount(), 0u);
 }
 
+TEST_F(XMLTest, OnlyTextBeforeOpeningAndClosingTagsJoinsTheContent) {
+    // Text before an empty-element tag is dropped; text before an opening or
+    // closing tag is appended.
+    ASSERT_TRUE(Parse(xml, "<a>one<b/>two<c></c>three</a>"));
+    EXPECT_EQ(xml.FirstNode()->Content(), "twothree");
+    // An opening child tag takes CDATA content over as ordinary text.
+    ASSERT_TRUE(Parse(xml, "<a><![CDATA[x &amp;]]><b></b></a>"));
+    EXPECT_FALSE(xml.FirstNode()->IsCDATA());
+    EXPECT_EQ(xml.FirstNode()->Content(), "x &");
+}
+
 TEST_F(XMLTest, DeclarationIsKeptApartFromTheTree) {
     ASSERT_TRUE(Parse(xml, "<?xml version=\"1.0\" encoding='UTF-8'?>\r\n<r></r>\r\n"));
     EXPECT_EQ(xml.Declaration().Type(), "xml");
