@@ -192,9 +192,16 @@ std::unique_ptr<ImageSet> CFormatBMP::Decode(const std::uint8_t* data, std::size
     }
     bool runLength = (format == IDF_PALETTED8 && header.compression == BI_RLE8) ||
                      (format == IDF_PALETTED4 && header.compression == BI_RLE4);
-    // One escape of four bytes moves at most 255 lines on.
-    if (runLength && height > 64 * static_cast<std::int64_t>(in.Remaining()) + 1) {
-        DebugPrint("CFormatBMP::Load RLE data too short for %lld lines",
+    // A pair of bytes stores at most 255 pixels. Deltas could skip more,
+    // but a file that relies on them to cover a picture far larger than
+    // itself is refused rather than trusted with the memory.
+    std::int64_t paletteBytes =
+        header.bitCount <= 8
+            ? 4 * std::int64_t{header.coloursUsed == 0 ? 1u << header.bitCount : header.coloursUsed}
+            : 0;
+    std::int64_t dataBytes = static_cast<std::int64_t>(in.Remaining()) - paletteBytes;
+    if (runLength && std::int64_t{header.width} * height > 128 * dataBytes) {
+        DebugPrint("CFormatBMP::Load RLE data too short for %d x %lld", header.width,
                    static_cast<long long>(height));
         return nullptr;
     }

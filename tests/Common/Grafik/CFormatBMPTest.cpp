@@ -204,7 +204,7 @@ TEST(BmpHostile, BadFilesGiveNullAndSayWhy) {
         {"truncated palette", WithPixels(Header(1, 1, 8), 100), "Palette of 256 entries"},
         {"palette too long", WithPixels(Header(1, 1, 1, 0, 3), 100), "Palette of 3 entries"},
         {"RLE without end", runForever, "RLE data ends"},
-        {"RLE too short", WithPixels(Header(1, 60000, 4, 2), 100), "RLE data too short"},
+        {"RLE too short", WithPixels(Header(100, 200, 4, 2), 64 + 100), "RLE data too short"},
     };
     for (const HostileCase& c : cases) {
         NRV::DebugCapture capture;
