@@ -1,0 +1,504 @@
+#include "framework/CXFrameApp.h"
+
+#include "core/Environment.h"
+#include "core/EventQueue.h"
+#include "input/XInput.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+#include "plugins/XRenderer.h"
+#include "util/FileOps.h"
+#include "util/MemoryStream.h"
+#include "util/ReplaceFile.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace NRV::Gamebase {
+
+namespace {
+
+IEnvironment& Registry() {
+    return Service::Environment::Instance();
+}
+
+// Seconds from the performance counter. The first reading binds the thread
+// to one processor, so every reading comes from the same counter.
+class FrameTimer {
+public:
+    double Now() {
+        if (!started_) {
+            Platform::Clock::BindThreadToLowestProcessor();
+            Platform::Clock::Sleep(1);
+            started_ = true;
+        }
+        return double(Platform::Clock::Counter()) / double(Platform::Clock::Frequency());
+    }
+
+private:
+    bool started_ = false;
+};
+
+FrameTimer timer;
+
+} // namespace
+
+CXFrameApp::CXFrameApp() : subclassManager_(&Platform::MessageQueue::DefaultProcedure) {
+    IEnvironment& registry = Registry();
+    registry.SetService("GlobalRegistry", static_cast<LocalRegistry*>(this));
+    registry.SetService("GlobalQueue", &EventQueue::Instance());
+    registry.SetService("SubclassManager", &subclassManager_);
+    registry.SetService("Logger", &debugService_);
+    registry.SetService("WindowFrame", &Frame());
+
+    EventQueue& queue = EventQueue::Instance();
+    changeStateId_ = queue.RegisterEvent("App.ChangeState");
+    pushStateId_ = queue.RegisterEvent("App.PushState");
+    popStateId_ = queue.RegisterEvent("App.PopState");
+    popAnyStateId_ = queue.RegisterEvent("App.PopAnyState");
+    shutDownId_ = queue.RegisterEvent("App.ShutDown");
+    queue.AddListener(this);
+}
+
+CXFrameApp::~CXFrameApp() {
+    ReleaseEvents();
+    EventQueue::Instance().RemoveListener(this);
+    RemoveListener(this);
+    ReleasePlugins();
+    if (window_ != nullptr) {
+        subclassManager_.RemoveHandler("MainApp");
+        window_->SetProcedure(nullptr);
+        window_.reset();
+    }
+    IEnvironment& registry = Registry();
+    for (const char* name :
+         {"GlobalRegistry", "GlobalQueue", "SubclassManager", "Logger", "WindowFrame"}) {
+        registry.RemoveService(name);
+    }
+}
+
+void CXFrameApp::ReleaseEvents() {
+    EventQueue& queue = EventQueue::Instance();
+    for (std::int32_t* id :
+         {&changeStateId_, &pushStateId_, &popStateId_, &popAnyStateId_, &shutDownId_}) {
+        if (*id != -1) {
+            queue.UnregisterEvent(*id);
+            *id = -1;
+        }
+    }
+}
+
+bool CXFrameApp::Create(std::uint32_t style, int width, int height, const std::string& title,
+                        int iconId) {
+    window_ = Platform::Window::Create(style | Platform::WS_CAPTION, width, height, title, iconId,
+                                       &CXFrameApp::StaticWindowProc, this);
+    if (window_ == nullptr) {
+        return false;
+    }
+    DisplayMode().Width = width;
+    DisplayMode().Height = height;
+    active_ = window_->IsActive();
+    subclassManager_.AddHandler("MainApp",
+                                WindowMessageHandler::Bind<&CXFrameApp::MainAppHandler>(this));
+    return true;
+}
+
+Platform::LResult CXFrameApp::StaticWindowProc(Platform::WindowHandle window, std::uint32_t message,
+                                               Platform::WParam wParam, Platform::LParam lParam) {
+    if (message == Platform::WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const Platform::CreateStruct*>(lParam);
+        window->SetUserData(create != nullptr ? create->lpCreateParams : nullptr);
+    }
+    auto* app = static_cast<CXFrameApp*>(window->UserData());
+    if (app == nullptr || app->subclassManager_.IsEmpty()) {
+        // Messages of the creation itself come before the chain exists.
+        return app != nullptr && window == app->window_.get()
+                   ? app->WindowProc(message, wParam, lParam)
+                   : Platform::MessageQueue::DefaultProcedure(window, message, wParam, lParam);
+    }
+    return app->subclassManager_.CallFirst(window, message, wParam, lParam);
+}
+
+Platform::LResult CXFrameApp::MainAppHandler(Platform::WindowHandle, std::uint32_t message,
+                                             Platform::WParam wParam, Platform::LParam lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+Platform::WindowHandle CXFrameApp::MainWindow() const {
+    return window_.get();
+}
+
+void CXFrameApp::Repaint() {
+    if (window_ != nullptr) {
+        window_->Invalidate();
+    }
+}
+
+void CXFrameApp::ShowStartupError() {
+    Platform::ShowMessageBox(window_.get(), "An error occurred. Please rerun the setup.",
+                             "Initialisation Error!", Platform::MB_OK);
+}
+
+void CXFrameApp::ResizeClient(int width, int height) {
+    if (window_ == nullptr) {
+        return;
+    }
+    Platform::Rect client = window_->ClientRect();
+    if (client.right - client.left != width || client.bottom - client.top != height) {
+        window_->SetClientSize(width, height);
+        window_->CentreOnScreen();
+    }
+}
+
+void CXFrameApp::RequestQuit(int exitCode) {
+    exitCode_ = exitCode;
+    quitRequested_ = true;
+}
+
+int CXFrameApp::Run() {
+    {
+        IO::ByteBuffer settings = IO::LoadFileToBuffer(UserDataPath(SETTINGS_FILE));
+        IO::MemoryStream stream;
+        if (stream.OpenRead(settings, IO::STREAM_READ)) {
+            LoadSettings(stream);
+        }
+    }
+    for (const std::string& argument : Arguments()) {
+        if (argument.rfind("/log:", 0) != 0) {
+            continue;
+        }
+        std::string channels = argument.substr(5);
+        std::size_t start = 0;
+        while (start <= channels.size()) {
+            std::size_t comma = channels.find(',', start);
+            std::string name = channels.substr(start, comma - start);
+            if (!name.empty()) {
+                debugService_.EnableViewer(name, true);
+            }
+            if (comma == std::string::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    }
+    Repaint();
+    if (window_ != nullptr) {
+        window_->Update();
+    }
+    Print("XFrameApp Zandrel 1.0 InitInstance done");
+    AddListener(this);
+
+    if (!OnInit()) {
+        LoadRenderer("");
+        LoadInput("");
+        LoadSound("");
+        LoadMusic("");
+        if (window_ != nullptr) {
+            window_->SetProcedure(nullptr);
+        }
+        return exitCode_;
+    }
+    StartTiming();
+    while (LoopPass()) {
+    }
+    ReleasePlugins();
+    return exitCode_;
+}
+
+bool CXFrameApp::LoopPass() {
+    Platform::Message message;
+    if (active_) {
+        while (Platform::MessageQueue::Peek(message, nullptr, Platform::PM_NOREMOVE)) {
+            if (Platform::MessageQueue::Get(message) <= 0) {
+                return false;
+            }
+            Platform::MessageQueue::Translate(message);
+            Platform::MessageQueue::Dispatch(message);
+        }
+        if (active_) {
+            RunFrame();
+        }
+    } else {
+        if (Platform::MessageQueue::Get(message) <= 0) {
+            return false;
+        }
+        Platform::MessageQueue::Translate(message);
+        Platform::MessageQueue::Dispatch(message);
+    }
+    if (quitRequested_) {
+        Shutdown();
+        quitRequested_ = false;
+    }
+    return !loopEnded_;
+}
+
+void CXFrameApp::StartTiming() {
+    lastFrameTime_ = stepBase_ = timer.Now();
+}
+
+void CXFrameApp::RunFrame() {
+    double now = timer.Now();
+    float elapsed = float(now - lastFrameTime_);
+    double frameTime = now - stepBase_;
+    if (elapsed > 10.0f) {
+        elapsed = 0;
+    }
+    if (consoleVisible_) {
+        elapsed = 0;
+        lastFrameTime_ = stepBase_ = now;
+    }
+    int steps = 0;
+    while (frameTime >= FIXED_STEP) {
+        if (++steps > MAX_FIXED_STEPS) {
+            stepBase_ = now;
+            break;
+        }
+        UpdateFixed();
+        Framework::ProcessQueuedEvents();
+        frameTime -= FIXED_STEP;
+        stepBase_ += FIXED_STEP;
+    }
+    lastFrameTime_ = now;
+
+    Zandrel::XInput* input = Input();
+    if (input != nullptr) {
+        input->Update(elapsed);
+    }
+    Zandrel::XRenderer* renderer = Renderer();
+    if (renderer != nullptr && input != nullptr && input->ReleasedKeyPressed(Zandrel::KEY_F3)) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot%d.tga", ++screenshotCount_);
+        renderer->SaveScreenshot(name);
+    }
+    Update(elapsed);
+    Framework::ProcessQueuedEvents();
+    EventQueue::Instance().ProcessEvents();
+    DrawFrame();
+}
+
+void CXFrameApp::DrawFrame() {
+    Zandrel::XRenderer* renderer = Renderer();
+    if (renderer == nullptr || !renderer->BeginScene()) {
+        return;
+    }
+    Display(*renderer);
+    if (consoleVisible_) {
+        DrawConsole(*renderer);
+    }
+    renderer->EndScene();
+    renderer->Present(nullptr, nullptr);
+}
+
+void CXFrameApp::Display(Zandrel::XRenderer& renderer) {
+    renderer.SetState(1, 1);
+    renderer.SetState(1, 0);
+}
+
+void CXFrameApp::DrawConsole(Zandrel::XRenderer& renderer) {
+    if (consoleFont_ == nullptr) {
+        consoleFont_ = renderer.CreateDefaultFont();
+        return;
+    }
+    renderer.SetBlendMode(3);
+    float y = float(DisplayMode().Height - 30);
+    const auto& lines = Lines();
+    for (auto it = lines.rbegin(); it != lines.rend() && y >= -14; ++it, y -= 14) {
+        renderer.DrawText(consoleFont_, 4, y, *it, 0xFFFFFFFF, 0);
+    }
+    renderer.DrawText(consoleFont_, 4, 465, consoleInput_ + "_", 0xFFFFFFFF, 0);
+}
+
+void CXFrameApp::Shutdown() {
+    SendFrameEvent(XFE_QUITTING);
+    IO::ByteBuffer settings;
+    IO::MemoryStream stream(settings, IO::STREAM_WRITE);
+    SaveSettings(stream);
+    stream.Close();
+    IO::SaveBufferToFileReplacing(UserDataPath(SETTINGS_FILE), settings);
+    if (Renderer() != nullptr) {
+        Renderer()->PrepareShutdown();
+    }
+    ReleasePlugins();
+    if (window_ != nullptr) {
+        window_->Destroy();
+    }
+    loopEnded_ = true;
+}
+
+void CXFrameApp::ToggleConsole() {
+    consoleVisible_ = !consoleVisible_;
+    Zandrel::XInput* input = Input();
+    if (input != nullptr) {
+        if (consoleVisible_) {
+            input->Release();
+        } else {
+            input->Initialize(&Registry(), window_.get());
+        }
+    }
+    if (Renderer() == nullptr) {
+        Repaint();
+    }
+}
+
+void CXFrameApp::OnConsoleChar(std::uint32_t character) {
+    if (character == '\r') {
+        SendFrameEvent(XFE_CONSOLE_LINE, consoleInput_);
+        consoleInput_.clear();
+    } else if (character == '\b') {
+        if (!consoleInput_.empty()) {
+            consoleInput_.pop_back();
+        }
+    } else if (character > 31 && character < 256) {
+        consoleInput_ += char(character);
+    }
+    if (Renderer() == nullptr) {
+        Repaint();
+    }
+}
+
+void CXFrameApp::ProcessCommand(const std::string& line) {
+    std::size_t equals = line.find('=');
+    if (line == "quit") {
+        RequestQuit(0);
+    } else if (equals != std::string::npos && equals != 0) {
+        std::string key = line.substr(0, equals);
+        std::string value = line.substr(equals + 1);
+        SetString(key, value);
+        Print("%s set to %s", key.c_str(), value.c_str());
+    } else if (equals == 0) {
+        return;
+    } else if (line.rfind("SwitchRenderer ", 0) == 0) {
+        LoadRenderer(line.substr(15));
+    } else if (line.find("set") != std::string::npos) {
+        for (const auto& [key, value] : Values()) {
+            Print("%s=%s", key.c_str(), value.c_str());
+        }
+    }
+}
+
+void CXFrameApp::OnCopyData(const void* data, std::uint32_t size) {
+    if (data == nullptr || size == 0) {
+        return;
+    }
+    std::string text(static_cast<const char*>(data), size - 1);
+    // The sender's bytes are trusted only as far as their first zero.
+    text.resize(std::strlen(text.c_str()));
+    if (text.rfind("[set]", 0) != 0) {
+        return;
+    }
+    std::size_t equals = text.find('=', 5);
+    if (equals == std::string::npos) {
+        return;
+    }
+    SetString(text.substr(5, equals - 5), text.substr(equals + 1));
+    Repaint();
+}
+
+bool CXFrameApp::ProcessEvent(const tXFrameEvent& event) {
+    switch (event.Type) {
+    case XFE_RENDERER_LOADED:
+        UpdateDisplayFromRenderer(true);
+        break;
+    case XFE_WINDOW_RESIZED:
+        UpdateDisplayFromRenderer(false);
+        break;
+    case XFE_CONSOLE_LINE:
+        ExecuteCommand(event.Text);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CXFrameApp::ProcessEvent(tGlobalEvent& event) {
+    if (event.Type == shutDownId_) {
+        RequestQuit(int(event.Param1));
+    }
+}
+
+Platform::LResult CXFrameApp::WindowProc(std::uint32_t message, Platform::WParam wParam,
+                                         Platform::LParam lParam) {
+    Platform::WindowHandle window = window_.get();
+    Zandrel::XRenderer* renderer = Renderer();
+    switch (message) {
+    case Platform::WM_ACTIVATE:
+        active_ = Platform::LoWord(wParam) != 0;
+        if (active_) {
+            OnAppActivatedHook();
+        } else {
+            OnAppDeactivatedHook();
+        }
+        return 0;
+    case Platform::WM_SIZE:
+    case Platform::WM_EXITSIZEMOVE:
+        if (renderer != nullptr) {
+            renderer->WindowResized();
+            consoleFont_ = nullptr;
+            DisplayMode().Width = renderer->Width();
+            DisplayMode().Height = renderer->Height();
+            Frame().SendSize(RFE_SIZE_CHANGED, DisplayMode().Width, DisplayMode().Height);
+            SendFrameEvent(XFE_WINDOW_RESIZED);
+        }
+        return 0;
+    case Platform::WM_PAINT:
+        if (renderer != nullptr) {
+            DrawFrame();
+        }
+        if (window != nullptr) {
+            window->Validate();
+        }
+        return 0;
+    case Platform::WM_ERASEBKGND:
+        return renderer != nullptr ? 1 : 0;
+    case Platform::WM_GETICON:
+        return 0;
+    case Platform::WM_CLOSE:
+        RequestQuit(0);
+        return 0;
+    case Platform::WM_DESTROY:
+        OnExit();
+        RemoveListener(this);
+        Platform::MessageQueue::PostQuit(exitCode_);
+        return 0;
+    case Platform::WM_SETCURSOR:
+        if (Platform::LoWord(std::uintptr_t(lParam)) == Platform::HTCLIENT) {
+            Platform::Cursor::SetArrow();
+            return 1;
+        }
+        break;
+    case Platform::WM_KEYDOWN:
+        if (wParam == Platform::VK_F11) {
+            ToggleConsole();
+        } else if (renderer == nullptr) {
+            Repaint();
+        }
+        return 0;
+    case Platform::WM_CHAR:
+        if (consoleVisible_) {
+            OnConsoleChar(std::uint32_t(wParam));
+            return 0;
+        }
+        break;
+    case Platform::WM_SYSCHAR:
+        if (wParam == '\r' && renderer != nullptr) {
+            ToggleFullscreen();
+            return 0;
+        }
+        break;
+    case Platform::WM_COPYDATA: {
+        const auto* copy = reinterpret_cast<const Platform::CopyData*>(lParam);
+        if (copy != nullptr) {
+            OnCopyData(copy->lpData, copy->cbData);
+        }
+        return 1;
+    }
+    default:
+        break;
+    }
+    return Platform::MessageQueue::DefaultProcedure(window, message, wParam, lParam);
+}
+
+} // namespace NRV::Gamebase

@@ -1,0 +1,140 @@
+#pragma once
+
+// The application shell: the one application object of the process. It owns
+// the main window, the core services, the plug-ins (through Framework) and
+// the frame loop. The game's own class derives from it, supplies Update and
+// usually OnInit, and exists once as a global object.
+//
+// Construction registers the services "GlobalRegistry", "GlobalQueue",
+// "ImageLoader", "SubclassManager", "Logger" and "WindowFrame" (in that
+// order) and the global events "App.ChangeState", "App.PushState",
+// "App.PopState", "App.PopAnyState" and "App.ShutDown"; destruction undoes
+// both. Window messages pass through the SubclassManager chain, whose handler
+// "MainApp" ends in WindowProc.
+//
+// The loop runs fixed steps of 0.05 s (at most 25 a frame; a stall of more
+// than 10 s counts as none), then the per-frame updates, the framework and
+// global event queues, and the drawing. A quit request (RequestQuit,
+// "App.ShutDown", the close button) takes effect at the end of the pass:
+// "zandrel.cfg" is written, the plug-ins released and the window destroyed.
+
+#include "core/EventListener.h"
+#include "core/GlobalEvent.h"
+#include "framework/Console.h"
+#include "framework/DebugService.h"
+#include "framework/Framework.h"
+#include "support/SubclassManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Platform {
+class Window;
+}
+namespace Zandrel {
+class XFont;
+class XRenderer;
+} // namespace Zandrel
+
+namespace NRV::Gamebase {
+
+class CXFrameApp : public Console,
+                   public EventListener<tXFrameEvent>,
+                   public IGlobalEventListener,
+                   public Framework {
+public:
+    static constexpr double FIXED_STEP = 0.05;
+    static constexpr int MAX_FIXED_STEPS = 25;
+    static constexpr const char* SETTINGS_FILE = "zandrel.cfg";
+
+    CXFrameApp();
+    ~CXFrameApp() override;
+
+    // Opens the main window with that style, client size, title and icon id.
+    bool Create(std::uint32_t style, int width, int height, const std::string& title, int iconId);
+    // Runs until the program quits; the exit code.
+    virtual int Run();
+
+    virtual bool OnInit() { return true; }
+    virtual void OnExit() {}
+    // Draws the frame's content; called between BeginScene and EndScene.
+    virtual void Display(Zandrel::XRenderer& renderer);
+    // Once per frame with the elapsed seconds (0 while the console is open).
+    virtual void Update(float elapsed) = 0;
+    // Once per fixed step.
+    virtual void UpdateFixed() {}
+    virtual Platform::LResult WindowProc(std::uint32_t message, Platform::WParam wParam,
+                                         Platform::LParam lParam);
+
+    // Quits at the end of the current loop pass with that exit code.
+    void RequestQuit(int exitCode);
+    bool QuitRequested() const { return quitRequested_; }
+
+    void ToggleConsole();
+    bool ConsoleVisible() const { return consoleVisible_; }
+    void ProcessCommand(const std::string& line) override;
+
+    Platform::Window* Window() const { return window_.get(); }
+    SubclassManager& Subclasses() { return subclassManager_; }
+    DebugService& Logger() { return debugService_; }
+    int ScreenshotCount() const { return screenshotCount_; }
+    bool IsActive() const { return active_; }
+
+    // The shell's own framework events: the display settings and the
+    // console.
+    bool ProcessEvent(const tXFrameEvent& event) override;
+    // The shell's global events.
+    void ProcessEvent(tGlobalEvent& event) override;
+
+protected:
+    Platform::WindowHandle MainWindow() const override;
+    void Repaint() override;
+    void ShowStartupError() override;
+    void ResizeClient(int width, int height) override;
+
+    // Sets both timing values to now, as the loop does when it starts.
+    void StartTiming();
+    // One pass of the frame loop while active: fixed steps, updates, event
+    // queues, drawing.
+    void RunFrame();
+    // The quit sequence.
+    void Shutdown();
+
+private:
+    static Platform::LResult StaticWindowProc(Platform::WindowHandle window, std::uint32_t message,
+                                              Platform::WParam wParam, Platform::LParam lParam);
+    Platform::LResult MainAppHandler(Platform::WindowHandle window, std::uint32_t message,
+                                     Platform::WParam wParam, Platform::LParam lParam);
+    void DrawFrame();
+    void DrawConsole(Zandrel::XRenderer& renderer);
+    void OnConsoleChar(std::uint32_t character);
+    void OnCopyData(const void* data, std::uint32_t size);
+    bool LoopPass();
+    void ReleaseEvents();
+
+    DebugService debugService_;
+    SubclassManager subclassManager_;
+    std::unique_ptr<Platform::Window> window_;
+
+    std::int32_t changeStateId_ = -1;
+    std::int32_t pushStateId_ = -1;
+    std::int32_t popStateId_ = -1;
+    std::int32_t popAnyStateId_ = -1;
+    std::int32_t shutDownId_ = -1;
+
+    double lastFrameTime_ = 0;
+    double stepBase_ = 0;
+    int exitCode_ = 0;
+    int screenshotCount_ = 0;
+
+    std::string consoleInput_;
+    bool consoleVisible_ = false;
+    Zandrel::XFont* consoleFont_ = nullptr;
+
+    bool active_ = false;
+    bool quitRequested_ = false;
+    bool loopEnded_ = false;
+};
+
+} // namespace NRV::Gamebase
