@@ -12,6 +12,7 @@
 #include "platform/WindowMessages.h"
 
 #include <cstdint>
+#include <string>
 
 namespace NRV {
 class IEnvironment;
@@ -33,6 +34,13 @@ public:
     virtual bool SetVolume(int volume, int flags) = 0;
     // Plays the effect once; flags 0.
     virtual bool Play(std::intptr_t sound, int flags) = 0;
+
+    // Loads an effect from a sound file (relative paths are relative to the
+    // program's folder) and gives the handle Play takes; 0 when it cannot be
+    // loaded. The effect belongs to the sound object until ReleaseEffect or
+    // Release. The asset loader uses these to attach Sound assets.
+    virtual std::intptr_t LoadEffect(const std::string& path) = 0;
+    virtual void ReleaseEffect(std::intptr_t sound) = 0;
 };
 
 // The do-nothing sound: true from every command. One shared instance.
@@ -44,6 +52,9 @@ public:
     void Release() override {}
     bool SetVolume(int, int) override { return true; }
     bool Play(std::intptr_t, int) override { return true; }
+    // Nothing is loaded, so there is no handle to give.
+    std::intptr_t LoadEffect(const std::string&) override { return 0; }
+    void ReleaseEffect(std::intptr_t) override {}
 };
 
 } // namespace Zandrel

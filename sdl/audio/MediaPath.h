@@ -1,0 +1,14 @@
+#pragma once
+
+// Where the media plug-ins look for a file the game names. The game passes
+// paths relative to the program's folder ("sounds/title.mid.ogg"), written
+// with either separator; absolute paths are taken as they are.
+
+#include <string>
+#include <string_view>
+
+namespace SdlMedia {
+
+std::string ResolveMediaPath(std::string_view path);
+
+} // namespace SdlMedia

@@ -1,0 +1,71 @@
+#pragma once
+
+// A font of the SDL renderer: a TrueType face rendered once by SDL_ttf into
+// an atlas texture holding every printable character of code page 1252, so
+// that drawing text is only quads from one texture, batched with whatever
+// else is drawn from it. Layout advances by each glyph's advance plus the
+// face's kerning; TextWidth measures exactly what drawing covers. Control
+// characters and bytes the code page leaves undefined take no room.
+//
+// Glyphs are white with alpha; the drawing colour tints them.
+
+#include "plugins/RenderTypes.h"
+#include "sdl/renderer/QuadBatch.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace SdlRender {
+
+class SdlTexture;
+
+class GlyphFont : public Zandrel::XFont {
+public:
+    // Null (with a debug message) when the file cannot be opened as a font
+    // or the atlas cannot be made. SDL_ttf must be initialised.
+    static std::unique_ptr<GlyphFont> Open(SDL_Renderer* renderer, const std::string& path,
+                                           int pointSize);
+    ~GlyphFont() override;
+    GlyphFont(const GlyphFont&) = delete;
+    GlyphFont& operator=(const GlyphFont&) = delete;
+
+    int TextWidth(const std::string& text) const override;
+    int TextHeight() const override { return height_; }
+    int LineHeight() const override { return lineSkip_; }
+
+    // Adds the text's quads with its top-left corner at (x, y), each glyph
+    // scaled by (scaleX, scaleY). key gives blend and filter; its texture is
+    // the atlas.
+    void AddText(QuadBatch& batch, BatchKey key, float x, float y, const std::string& text,
+                 float scaleX, float scaleY, SDL_Color colour) const;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    struct Glyph {
+        bool present = false;
+        int advance = 0;
+        // Where the pen sits inside the glyph's picture.
+        int originX = 0;
+        SDL_Rect atlas{0, 0, 0, 0};
+        Uint32 codePoint = 0;
+    };
+
+    GlyphFont() = default;
+    bool Build(SDL_Renderer* renderer);
+    int Kerning(const Glyph* previous, const Glyph& glyph) const;
+
+    TTF_Font* font_ = nullptr;
+    std::string path_;
+    int height_ = 0;
+    int lineSkip_ = 0;
+    std::array<Glyph, 256> glyphs_{};
+    std::unique_ptr<SdlTexture> atlas_;
+};
+
+} // namespace SdlRender

@@ -1,0 +1,151 @@
+#include "sdl/renderer/QuadBatch.h"
+
+#include "platform/DebugOutput.h"
+#include "sdl/renderer/SdlTexture.h"
+
+#include <algorithm>
+
+namespace SdlRender {
+
+void QuadBatch::SetRenderer(SDL_Renderer* renderer) {
+    Discard();
+    renderer_ = renderer;
+}
+
+namespace {
+
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    auto lerp8 = [t](Uint8 x, Uint8 y) {
+        return Uint8(float(x) + (float(y) - float(x)) * t + 0.5f);
+    };
+    return {{lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)},
+            {lerp8(a.color.r, b.color.r), lerp8(a.color.g, b.color.g), lerp8(a.color.b, b.color.b),
+             lerp8(a.color.a, b.color.a)},
+            {lerp(a.tex_coord.x, b.tex_coord.x), lerp(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+} // namespace
+
+bool QuadBatch::Clip(const BatchKey& key, SDL_Vertex c[4]) const {
+    const float x0 = c[0].position.x, y0 = c[0].position.y;
+    const float x1 = c[2].position.x, y1 = c[2].position.y;
+    const bool aligned = c[1].position.x == x1 && c[1].position.y == y0 && c[3].position.x == x0 &&
+                         c[3].position.y == y1;
+    if (!aligned || x1 <= x0 || y1 <= y0) {
+        return true; // turned, mirrored or empty: SDL clips
+    }
+    const float left = std::max(x0, float(clip_.x));
+    const float top = std::max(y0, float(clip_.y));
+    const float right = std::min(x1, float(clip_.x + clip_.w));
+    const float bottom = std::min(y1, float(clip_.y + clip_.h));
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    if (left == x0 && top == y0 && right == x1 && bottom == y1) {
+        return true;
+    }
+    // Bilinear over the rectangle: exact for texture coordinates, which are
+    // affine in the position for every section turn.
+    auto at = [&](float x, float y) {
+        float s = (x - x0) / (x1 - x0);
+        float t = (y - y0) / (y1 - y0);
+        SDL_Vertex v = Mix(Mix(c[0], c[1], s), Mix(c[3], c[2], s), t);
+        v.position = {x, y};
+        return v;
+    };
+    SDL_Vertex cut[4] = {at(left, top), at(right, top), at(right, bottom), at(left, bottom)};
+    if (key.solid) {
+        cut[0].tex_coord = {0, 0};
+        cut[1].tex_coord = {1, 0};
+        cut[2].tex_coord = {1, 1};
+        cut[3].tex_coord = {0, 1};
+    }
+    std::copy(cut, cut + 4, c);
+    return true;
+}
+
+void QuadBatch::Append(const BatchKey& key) {
+    if (!Empty() && !(key == key_)) {
+        Flush();
+    }
+    key_ = key;
+}
+
+void QuadBatch::AddQuad(const BatchKey& key, const SDL_Vertex corners[4]) {
+    SDL_Vertex c[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (!Clip(key, c)) {
+        return;
+    }
+    Append(key);
+    int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), c, c + 4);
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) {
+        indices_.push_back(base + i);
+    }
+}
+
+void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
+    SDL_Vertex c[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (!Clip(key, c)) {
+        return;
+    }
+    Append(key);
+    SDL_Vertex centre = c[0];
+    centre.position = {0, 0};
+    centre.tex_coord = {0, 0};
+    int r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        centre.position.x += c[i].position.x / 4;
+        centre.position.y += c[i].position.y / 4;
+        centre.tex_coord.x += c[i].tex_coord.x / 4;
+        centre.tex_coord.y += c[i].tex_coord.y / 4;
+        r += c[i].color.r;
+        g += c[i].color.g;
+        b += c[i].color.b;
+        a += c[i].color.a;
+    }
+    centre.color = {Uint8(r / 4), Uint8(g / 4), Uint8(b / 4), Uint8(a / 4)};
+    int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), c, c + 4);
+    vertices_.push_back(centre);
+    for (int i = 0; i < 4; ++i) {
+        indices_.push_back(base + i);
+        indices_.push_back(base + (i + 1) % 4);
+        indices_.push_back(base + 4);
+    }
+}
+
+void QuadBatch::Flush() {
+    if (Empty()) {
+        return;
+    }
+    if (renderer_ != nullptr) {
+        SDL_Texture* texture = nullptr;
+        if (key_.texture != nullptr) {
+            if (key_.texture->NeedsScaleMode(key_.filter)) {
+                // Some back ends apply the filter at once, not in order with
+                // the drawing SDL still holds.
+                SDL_RenderFlush(renderer_);
+                key_.texture->SetScaleMode(key_.filter);
+            }
+            texture = key_.texture->Handle();
+            SDL_SetTextureBlendMode(texture, key_.blend);
+        }
+        if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
+                               indices_.data(), int(indices_.size())) != 0) {
+            NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
+        }
+        ++flushes_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void QuadBatch::Discard() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+} // namespace SdlRender

@@ -1,0 +1,74 @@
+#pragma once
+
+// Collects quads that share a texture, blend mode and filter and hands them
+// to SDL_RenderGeometry in one call. Drawing order is kept: a quad with
+// other settings first flushes what was collected, so batches form from
+// runs of consecutive quads (a level's tiles from one sheet, a line of
+// text). Everything that changes SDL's state outside the batch (clip,
+// target, reading pixels, destroying a texture) must Flush first.
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace SdlRender {
+
+class SdlTexture;
+
+struct BatchKey {
+    // Untextured drawing uses a white texture: SDL's software renderer
+    // ignores the blend mode of untextured rectangles.
+    SdlTexture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode filter = SDL_ScaleModeNearest;
+    // The texture is one colour, stretched whole over every quad.
+    bool solid = false;
+
+    bool operator==(const BatchKey&) const = default;
+};
+
+class QuadBatch {
+public:
+    explicit QuadBatch(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
+
+    void SetRenderer(SDL_Renderer* renderer);
+    // Axis-aligned quads are cut to the clip rectangle here, texture
+    // coordinates and colours following the cut, because SDL's software
+    // renderer rounds a clipped, stretched texture to whole texels (a
+    // stretched one-pixel texture vanishes). Other quads are left to SDL's
+    // clip, which the caller sets as well.
+    void SetClip(const SDL_Rect& clip) { clip_ = clip; }
+
+    // Corners in drawing order top-left, top-right, bottom-right,
+    // bottom-left (two triangles share the diagonal top-left to
+    // bottom-right).
+    void AddQuad(const BatchKey& key, const SDL_Vertex corners[4]);
+    // The same quad as four triangles around its centre. SDL's software
+    // renderer draws two-triangle rectangles as rectangle copies, which
+    // cannot turn a texture; a fan keeps it on the triangle path.
+    void AddFan(const BatchKey& key, const SDL_Vertex corners[4]);
+
+    void Flush();
+    // Drops what was collected (the renderer is going away).
+    void Discard();
+
+    bool Empty() const { return vertices_.empty(); }
+    // Whether the collected quads use the texture.
+    bool Uses(const SdlTexture* texture) const { return !Empty() && key_.texture == texture; }
+    // SDL_RenderGeometry calls made so far.
+    long long Flushes() const { return flushes_; }
+
+private:
+    // False when nothing of the quad is left.
+    bool Clip(const BatchKey& key, SDL_Vertex corners[4]) const;
+    void Append(const BatchKey& key);
+
+    SDL_Renderer* renderer_;
+    SDL_Rect clip_{0, 0, 1 << 20, 1 << 20};
+    BatchKey key_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    long long flushes_ = 0;
+};
+
+} // namespace SdlRender

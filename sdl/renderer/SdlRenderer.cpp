@@ -1,0 +1,547 @@
+#include "sdl/renderer/SdlRenderer.h"
+
+#include "Common/Grafik/ImageData.h"
+#include "Common/Grafik/PixelFormat.h"
+#include "platform/DebugOutput.h"
+#include "platform/Folders.h"
+#include "platform/SdlWindow.h"
+#include "sdl/renderer/GlyphFont.h"
+#include "sdl/renderer/ImageUpload.h"
+#include "sdl/renderer/RendererStates.h"
+#include "sdl/renderer/SdlTexture.h"
+#include "sdl/renderer/TgaWriter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace SdlRender {
+
+namespace {
+
+// Textures larger than this are refused even where SDL would allow them:
+// nothing the game draws needs more, and the zero fill must stay small.
+constexpr int TEXTURE_LIMIT = 4096;
+constexpr int DEFAULT_FONT_SIZE = 12;
+
+int FormatOfDisplay(Uint32 sdlFormat) {
+    switch (SDL_BITSPERPIXEL(sdlFormat)) {
+    case 15:
+        return NRV::Graphic::IDF_X1R5G5B5;
+    case 16:
+        return NRV::Graphic::IDF_R5G6B5;
+    case 24:
+        return SDL_BYTESPERPIXEL(sdlFormat) == 3 ? NRV::Graphic::IDF_R8G8B8
+                                                 : NRV::Graphic::IDF_X8R8G8B8;
+    case 32:
+        return SDL_ISPIXELFORMAT_ALPHA(sdlFormat) ? NRV::Graphic::IDF_A8R8G8B8
+                                                  : NRV::Graphic::IDF_X8R8G8B8;
+    default:
+        return NRV::Graphic::IDF_NONE;
+    }
+}
+
+int DisplayOf(Platform::WindowHandle window) {
+    SDL_Window* sdl = Platform::SdlWindowOf(window);
+    int display = sdl != nullptr ? SDL_GetWindowDisplayIndex(sdl) : 0;
+    return display < 0 ? 0 : display;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer() = default;
+
+SdlRenderer::~SdlRenderer() {
+    Release();
+}
+
+bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle window,
+                             bool fullscreen, NRV::IEnvironment* registry) {
+    Release();
+    SDL_Window* sdl = Platform::SdlWindowOf(window);
+    if (sdl == nullptr) {
+        NRV::DebugPrint("SdlRenderer::Initialize No window");
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        Platform::Rect client = window->ClientRect();
+        width = client.right;
+        height = client.bottom;
+    }
+    if (TTF_Init() != 0) {
+        NRV::DebugPrint("SdlRenderer::Initialize TTF_Init: %s", TTF_GetError());
+        return false;
+    }
+    ttf_ = true;
+    renderer_ = SDL_CreateRenderer(
+        sdl, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::Initialize SDL_CreateRenderer: %s", SDL_GetError());
+        Release();
+        return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer_, &info);
+    accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    maxTextureSize_ = TEXTURE_LIMIT;
+    if (info.max_texture_width > 0) {
+        maxTextureSize_ = std::min(maxTextureSize_, info.max_texture_width);
+    }
+    if (info.max_texture_height > 0) {
+        maxTextureSize_ = std::min(maxTextureSize_, info.max_texture_height);
+    }
+    NRV::DebugPrint("SdlRenderer::Initialize %s renderer \"%s\"",
+                    accelerated_ ? "Accelerated" : "Software", info.name);
+    window_ = window;
+    batch_.SetRenderer(renderer_);
+    Platform::Rect client = window->ClientRect();
+    if (client.right != width || client.bottom != height) {
+        window->SetClientSize(width, height);
+    }
+    if (!CreateFrame(width, height) || !CreateWhite()) {
+        Release();
+        return false;
+    }
+    if (fullscreen != window->IsFullscreen()) {
+        window->SetFullscreen(fullscreen);
+    }
+    registry_ = registry;
+    ResetDrawingState();
+    return true;
+}
+
+void SdlRenderer::ResetDrawingState() {
+    world_ = view_ = projection_ = combined_ = Zandrel::Matrix4::Identity();
+    combinedDirty_ = false;
+    viewport_ = Zandrel::tViewport{0, 0, width_, height_, 0, 1};
+    blendMode_ = BLEND_ALPHA_TEXTURED;
+    lighting_ = false;
+    colourAlpha_ = true;
+    ambient_ = 0xFFFFFFFF;
+    filter_ = FILTER_NEAREST;
+    stageTexture_ = nullptr;
+    ApplyClip();
+}
+
+bool SdlRenderer::CreateFrame(int width, int height) {
+    if (frame_ != nullptr) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                               height);
+    if (frame_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateFrame %d x %d: %s", width, height, SDL_GetError());
+        width_ = height_ = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frameScale_ = SDL_ScaleModeNearest;
+    SDL_SetTextureScaleMode(frame_, frameScale_);
+    width_ = width;
+    height_ = height;
+    // A new frame starts black rather than with whatever memory it got.
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+bool SdlRenderer::CreateWhite() {
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (sdl == nullptr) {
+        NRV::DebugPrint("SdlRenderer::Initialize %s", SDL_GetError());
+        return false;
+    }
+    const std::uint32_t white = 0xFFFFFFFF;
+    SDL_UpdateTexture(sdl, nullptr, &white, 4);
+    white_ = std::make_unique<SdlTexture>(sdl, 1, 1, NRV::Graphic::IDF_A8R8G8B8);
+    return true;
+}
+
+void SdlRenderer::ResizeFrame(int width, int height) {
+    if (renderer_ == nullptr || width <= 0 || height <= 0 ||
+        (width == width_ && height == height_)) {
+        return;
+    }
+    batch_.Flush();
+    if (CreateFrame(width, height)) {
+        viewport_ = Zandrel::tViewport{0, 0, width_, height_, 0, 1};
+        combinedDirty_ = true;
+        if (inScene_) {
+            SDL_SetRenderTarget(renderer_, frame_);
+        }
+        ApplyClip();
+    }
+}
+
+void SdlRenderer::Release() {
+    batch_.Discard();
+    inScene_ = false;
+    defaultFont_.reset();
+    white_.reset();
+    textureSet_.clear();
+    textures_.clear();
+    if (frame_ != nullptr) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    batch_.SetRenderer(nullptr);
+    if (ttf_) {
+        TTF_Quit();
+        ttf_ = false;
+    }
+    window_ = nullptr;
+    registry_ = nullptr;
+    width_ = height_ = 0;
+}
+
+void SdlRenderer::PrepareShutdown() {
+    if (window_ != nullptr && window_->IsFullscreen()) {
+        window_->SetFullscreen(false);
+    }
+}
+
+void SdlRenderer::WindowResized() {
+    if (window_ == nullptr || !window_->Exists()) {
+        return;
+    }
+    Platform::Rect client = window_->ClientRect();
+    ResizeFrame(client.right, client.bottom);
+}
+
+bool SdlRenderer::BeginScene() {
+    if (renderer_ == nullptr || frame_ == nullptr) {
+        return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        NRV::DebugPrint("SdlRenderer::BeginScene %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    ApplyClip();
+    inScene_ = true;
+    return true;
+}
+
+void SdlRenderer::EndScene() {
+    batch_.Flush();
+    inScene_ = false;
+}
+
+void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* target) {
+    if (renderer_ == nullptr || frame_ == nullptr || window_ == nullptr || !window_->Exists()) {
+        return;
+    }
+    batch_.Flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const Platform::ClientMapping& mapping = window_->Mapping();
+    // Whole-number scales stay sharp; a window smaller than the frame gets
+    // a smoothed picture instead of dropped lines.
+    SDL_ScaleMode scale = mapping.scale < 1.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (scale != frameScale_) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(frame_, scale);
+        frameScale_ = scale;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect from{0, 0, width_, height_};
+    if (source != nullptr) {
+        from = {source->Left, source->Top, source->Right - source->Left,
+                source->Bottom - source->Top};
+    }
+    SDL_Rect to{mapping.viewX, mapping.viewY, mapping.viewWidth, mapping.viewHeight};
+    if (target != nullptr) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        mapping.ClientToReal(target->Left, target->Top, left, top);
+        mapping.ClientToReal(target->Right, target->Bottom, right, bottom);
+        to = {left, top, right - left, bottom - top};
+    }
+    if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) {
+        SDL_RenderCopy(renderer_, frame_, &from, &to);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::ToggleFullscreen() {
+    if (window_ == nullptr) {
+        return false;
+    }
+    return window_->SetFullscreen(!window_->IsFullscreen());
+}
+
+void SdlRenderer::SetDisplayMode(int width, int height, int, int) {
+    if (window_ == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    window_->SetClientSize(width, height);
+    ResizeFrame(width, height);
+}
+
+bool SdlRenderer::IsFullscreen() const {
+    return window_ != nullptr && window_->IsFullscreen();
+}
+
+void SdlRenderer::SetState(int state, std::uint32_t value) {
+    switch (state) {
+    case STATE_LIGHTING:
+        lighting_ = value != 0;
+        break;
+    case STATE_COLOUR_ALPHA:
+        colourAlpha_ = value != 0;
+        break;
+    case STATE_AMBIENT:
+        ambient_ = value;
+        break;
+    case STATE_FILTER:
+        if (value == FILTER_NEAREST || value == FILTER_LINEAR) {
+            filter_ = value;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlRenderer::SetViewport(const Zandrel::tViewport& viewport) {
+    Zandrel::tViewport clamped = viewport;
+    int left = std::clamp(viewport.X, 0, width_);
+    int top = std::clamp(viewport.Y, 0, height_);
+    long long right = std::clamp<long long>(
+        static_cast<long long>(viewport.X) + std::max(0, viewport.Width), left, width_);
+    long long bottom = std::clamp<long long>(
+        static_cast<long long>(viewport.Y) + std::max(0, viewport.Height), top, height_);
+    clamped.X = left;
+    clamped.Y = top;
+    clamped.Width = int(right - left);
+    clamped.Height = int(bottom - top);
+    batch_.Flush();
+    viewport_ = clamped;
+    combinedDirty_ = true;
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    // SDL forgets the clip whenever the target changes.
+    SDL_Rect clip{viewport_.X, viewport_.Y, viewport_.Width, viewport_.Height};
+    batch_.SetClip(clip);
+    if (renderer_ != nullptr && frame_ != nullptr && SDL_GetRenderTarget(renderer_) == frame_) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+}
+
+SdlTexture* SdlRenderer::Own(const Zandrel::XTexture* texture) const {
+    if (texture == nullptr || textureSet_.count(texture) == 0) {
+        return nullptr;
+    }
+    return static_cast<SdlTexture*>(const_cast<Zandrel::XTexture*>(texture));
+}
+
+GlyphFont* SdlRenderer::OwnFont(const Zandrel::XFont* font) const {
+    return font != nullptr && font == defaultFont_.get() ? defaultFont_.get() : nullptr;
+}
+
+Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format) {
+    if (renderer_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture Not initialised");
+        return nullptr;
+    }
+    if (NRV::Graphic::BitsPerPixel(format) == 0) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture Unknown format %d", format);
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture Size %d x %d not within 1..%d", width, height,
+                        maxTextureSize_);
+        return nullptr;
+    }
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, width, height);
+    if (sdl == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture %s", SDL_GetError());
+        return nullptr;
+    }
+    // Fresh textures are transparent black, a few lines at a time.
+    const int lines = std::max(1, std::min(height, (1 << 20) / (width * 4)));
+    std::vector<std::uint32_t> zeros(std::size_t(width) * std::size_t(lines), 0);
+    for (int y = 0; y < height; y += lines) {
+        SDL_Rect rows{0, y, width, std::min(lines, height - y)};
+        SDL_UpdateTexture(sdl, &rows, zeros.data(), width * 4);
+    }
+    textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
+    textureSet_.insert(textures_.back().get());
+    return textures_.back().get();
+}
+
+void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
+    SdlTexture* own = Own(texture);
+    if (own == nullptr) {
+        return;
+    }
+    if (batch_.Uses(own)) {
+        batch_.Flush();
+    }
+    if (stageTexture_ == texture) {
+        stageTexture_ = nullptr;
+    }
+    textureSet_.erase(own);
+    textures_.erase(std::find_if(textures_.begin(), textures_.end(),
+                                 [own](const auto& t) { return t.get() == own; }));
+}
+
+void SdlRenderer::SetTexture(int stage, Zandrel::XTexture* texture) {
+    if (stage == 0) {
+        stageTexture_ = texture;
+    }
+}
+
+bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::ImageData& image) {
+    SdlTexture* own = Own(texture);
+    if (own == nullptr) {
+        NRV::DebugPrint("SdlRenderer::FillTexture Not a texture of this renderer");
+        return false;
+    }
+    std::vector<std::uint32_t> pixels;
+    if (!ImageToArgb(image, !own->HasAlpha(), pixels)) {
+        return false;
+    }
+    const int width = std::min(image.Width(), own->Width());
+    const int height = std::min(image.Height(), own->Height());
+    if (width < image.Width() || height < image.Height()) {
+        NRV::DebugPrint("SdlRenderer::FillTexture Image %d x %d cut to the texture's %d x %d",
+                        image.Width(), image.Height(), own->Width(), own->Height());
+    }
+    if (batch_.Uses(own)) {
+        batch_.Flush();
+    }
+    SDL_Rect area{0, 0, width, height};
+    if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
+        NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::SetLight(const Zandrel::tLight& light) {
+    ambient_ = light.Color;
+}
+
+std::vector<std::string> SdlRenderer::DefaultFontCandidates() {
+    return {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        Platform::Folders::Join(Platform::Folders::ProgramFolder(), "fonts/DejaVuSans.ttf"),
+        "/usr/share/fonts/TTF/DejaVuSans.ttf",
+        "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
+        "/usr/local/share/fonts/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+    };
+}
+
+Zandrel::XFont* SdlRenderer::CreateDefaultFont() {
+    if (defaultFont_ != nullptr) {
+        return defaultFont_.get();
+    }
+    if (renderer_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateDefaultFont Not initialised");
+        return nullptr;
+    }
+    for (const std::string& path : DefaultFontCandidates()) {
+        if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb")) {
+            SDL_RWclose(probe);
+            defaultFont_ = GlyphFont::Open(renderer_, path, DEFAULT_FONT_SIZE);
+            if (defaultFont_ != nullptr) {
+                return defaultFont_.get();
+            }
+        }
+    }
+    NRV::DebugPrint("SdlRenderer::CreateDefaultFont No font found (fonts-dejavu-core)");
+    return nullptr;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& fileName) {
+    if (renderer_ == nullptr || frame_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::SaveScreenshot Not initialised");
+        return false;
+    }
+    batch_.Flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, frame_);
+    std::vector<std::uint32_t> pixels(std::size_t(width_) * std::size_t(height_));
+    int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                    width_ * 4);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (previous == frame_) {
+        ApplyClip();
+    }
+    if (read != 0) {
+        NRV::DebugPrint("SdlRenderer::SaveScreenshot %s", SDL_GetError());
+        return false;
+    }
+    // The frame is opaque; opaque drawing may have left other alpha values.
+    for (std::uint32_t& p : pixels) {
+        p |= 0xFF000000u;
+    }
+    return WriteTga(fileName, pixels.data(), width_, height_);
+}
+
+int SdlRenderer::DisplayModeCount() {
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
+        return 0;
+    }
+    return std::max(0, SDL_GetNumDisplayModes(DisplayOf(window_)));
+}
+
+int SdlRenderer::GetDisplayModes(Zandrel::tDisplayMode* modes, int bytes) {
+    if (modes == nullptr || bytes < int(sizeof(Zandrel::tDisplayMode))) {
+        return 0;
+    }
+    const int count = std::min(DisplayModeCount(), bytes / int(sizeof(Zandrel::tDisplayMode)));
+    const int display = DisplayOf(window_);
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0) {
+            break;
+        }
+        modes[written++] = {mode.w, mode.h, FormatOfDisplay(mode.format), mode.refresh_rate};
+    }
+    return written;
+}
+
+Zandrel::Matrix4& SdlRenderer::BuildUnprojectMatrix(Zandrel::Matrix4& out,
+                                                    const Zandrel::Matrix4& projection,
+                                                    const Zandrel::Matrix4& view) {
+    // Frame pixels to clip space over the viewport (the inverse of what
+    // drawing does), then back through projection and view.
+    const float w = float(std::max(1, viewport_.Width));
+    const float h = float(std::max(1, viewport_.Height));
+    Zandrel::Matrix4 toClip;
+    toClip.m[0][0] = 2.0f / w;
+    toClip.m[1][1] = -2.0f / h;
+    toClip.m[3][0] = -1.0f - 2.0f * float(viewport_.X) / w;
+    toClip.m[3][1] = 1.0f + 2.0f * float(viewport_.Y) / h;
+    out = toClip * Zandrel::Inverse(view * projection);
+    return out;
+}
+
+Zandrel::Vector3 SdlRenderer::TransformPoint(Zandrel::Vector3 point,
+                                             const Zandrel::Matrix4& matrix) {
+    return Zandrel::TransformCoord(point, matrix);
+}
+
+} // namespace SdlRender

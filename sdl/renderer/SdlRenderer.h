@@ -1,0 +1,166 @@
+#pragma once
+
+// The renderer plug-in over SDL2's 2D renderer: hardware accelerated with
+// vertical sync where the system offers it, SDL's software renderer
+// otherwise (SDL's dummy video driver, plain X servers), so the program
+// also runs headless.
+//
+// The frame. Everything is drawn into a frame texture of the logical
+// display size (the window's client size, 640 x 480 for the game), which
+// Present scales into the real window where the window's ClientMapping puts
+// it: whole-number scales when the window is large enough, letterboxed.
+// BeginScene clears the frame to opaque black; drawing outside BeginScene
+// and EndScene is ignored. SaveScreenshot stores the frame as it was last
+// drawn. Full screen is the desktop's (Window::SetFullscreen); the display
+// mode of the screen is never changed, and SetDisplayMode only sets the
+// logical size. The colour depth asked for is ignored: the frame has 32 bits.
+//
+// Coordinates. DrawBox, DrawSection and the texts are in display pixels of
+// the frame. DrawQuad, DrawRect and DrawFrame are in world space: the
+// corners go through world x view x projection on the CPU (row vectors),
+// and clip space maps onto the viewport (x -1..1 left to right, y 1..-1 top
+// to bottom). The viewport also clips all drawing.
+//
+// Quads are collected and drawn with SDL_RenderGeometry, one call for each
+// run of consecutive quads with the same texture, blend mode and filter
+// (QuadBatch). Texts are quads from a glyph atlas (GlyphFont). Blend modes
+// and states: RendererStates.h.
+//
+// Ownership: textures and fonts belong to the renderer; Release frees them,
+// and must come before the window is destroyed. Textures drawn must be this
+// renderer's: a section with another texture, like one without, draws
+// nothing.
+
+#include "plugins/XRenderer.h"
+#include "sdl/renderer/QuadBatch.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace SdlRender {
+
+class GlyphFont;
+class SdlTexture;
+
+class SdlRenderer : public Zandrel::XRenderer {
+public:
+    SdlRenderer();
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void ReleaseTexture(Zandrel::XTexture* texture) override;
+    bool Initialize(int width, int height, int bits, Platform::WindowHandle window, bool fullscreen,
+                    NRV::IEnvironment* registry) override;
+    void Release() override;
+    // Leaves full screen, so the desktop is back before the window goes.
+    void PrepareShutdown() override;
+    void WindowResized() override;
+    void SetTransform(int kind, const Zandrel::Matrix4& matrix) override;
+    bool BeginScene() override;
+    void EndScene() override;
+    void Present(const Zandrel::tRect* source, const Zandrel::tRect* target) override;
+    bool ToggleFullscreen() override;
+    void SetDisplayMode(int width, int height, int format, int flags) override;
+    bool IsFullscreen() const override;
+    void SetState(int state, std::uint32_t value) override;
+    void SetViewport(const Zandrel::tViewport& viewport) override;
+    Zandrel::tViewport GetViewport() const override { return viewport_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    Zandrel::XTexture* CreateTexture(int width, int height, int format) override;
+    void SetTexture(int stage, Zandrel::XTexture* texture) override;
+    bool FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::ImageData& image) override;
+    void SetLight(const Zandrel::tLight& light) override;
+    Zandrel::XFont* CreateDefaultFont() override;
+    void DrawTextScaled(Zandrel::XFont* font, float x, float y, const std::string& text,
+                        float scaleX, float scaleY, std::uint32_t colour, float z) override;
+    void DrawText(Zandrel::XFont* font, float x, float y, const std::string& text,
+                  std::uint32_t colour, float z) override;
+    void DrawFrame(Zandrel::Vector3 position, Zandrel::Vector3 size, std::uint32_t colour) override;
+    void DrawRect(Zandrel::Vector3 position, Zandrel::Vector3 size, std::uint32_t colour) override;
+    void DrawBox(float x, float y, float w, float h, std::uint32_t topLeft, std::uint32_t topRight,
+                 std::uint32_t bottomLeft, std::uint32_t bottomRight, float z) override;
+    void DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight, Zandrel::Vector3 bottomLeft,
+                  Zandrel::Vector3 bottomRight, const Zandrel::tImageSection& section,
+                  std::uint32_t colour) override;
+    void DrawSection(float x, float y, const Zandrel::tImageSection& section, std::uint32_t colour,
+                     float w, float h, float z) override;
+    void SetBlendMode(int mode) override;
+    bool SaveScreenshot(const std::string& fileName) override;
+    int DisplayModeCount() override;
+    int GetDisplayModes(Zandrel::tDisplayMode* modes, int bytes) override;
+    Zandrel::Matrix4& BuildUnprojectMatrix(Zandrel::Matrix4& out,
+                                           const Zandrel::Matrix4& projection,
+                                           const Zandrel::Matrix4& view) override;
+    Zandrel::Vector3 TransformPoint(Zandrel::Vector3 point,
+                                    const Zandrel::Matrix4& matrix) override;
+
+    // The fonts CreateDefaultFont tries, in order.
+    static std::vector<std::string> DefaultFontCandidates();
+    // Whether SDL gave a hardware-accelerated renderer.
+    bool Accelerated() const { return accelerated_; }
+    // SDL_RenderGeometry calls so far (batching made visible).
+    long long GeometryCalls() const { return batch_.Flushes(); }
+
+private:
+    bool CreateFrame(int width, int height);
+    bool CreateWhite();
+    void ResizeFrame(int width, int height);
+    void ApplyClip();
+    void ResetDrawingState();
+    // The renderer's own texture behind a caller's pointer, or null.
+    SdlTexture* Own(const Zandrel::XTexture* texture) const;
+    GlyphFont* OwnFont(const Zandrel::XFont* font) const;
+
+    // World space to frame pixels through the current transforms.
+    SDL_FPoint ToFrame(Zandrel::Vector3 point);
+    SDL_BlendMode Blend() const;
+    SDL_ScaleMode Filter() const;
+    SDL_Color Colour(std::uint32_t argb, bool textured, bool lit) const;
+    BatchKey Untextured() const;
+    // Adds a quad whose corners are given in drawing order (top-left,
+    // top-right, bottom-right, bottom-left) with the section's texture
+    // coordinates, turned by its rotation.
+    void AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* texture,
+                        const Zandrel::tImageSection& section, SDL_Color colour);
+
+    Platform::WindowHandle window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    SDL_ScaleMode frameScale_ = SDL_ScaleModeNearest;
+    NRV::IEnvironment* registry_ = nullptr;
+    bool ttf_ = false;
+    bool accelerated_ = false;
+    bool inScene_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    int maxTextureSize_ = 0;
+
+    Zandrel::Matrix4 world_;
+    Zandrel::Matrix4 view_;
+    Zandrel::Matrix4 projection_;
+    Zandrel::Matrix4 combined_;
+    bool combinedDirty_ = false;
+    Zandrel::tViewport viewport_;
+
+    int blendMode_ = 3;
+    bool lighting_ = false;
+    bool colourAlpha_ = true;
+    std::uint32_t ambient_ = 0xFFFFFFFF;
+    std::uint32_t filter_ = 25;
+    Zandrel::XTexture* stageTexture_ = nullptr;
+
+    std::vector<std::unique_ptr<SdlTexture>> textures_;
+    std::unordered_set<const Zandrel::XTexture*> textureSet_;
+    // One white pixel that untextured drawing is modulated from.
+    std::unique_ptr<SdlTexture> white_;
+    std::unique_ptr<GlyphFont> defaultFont_;
+    QuadBatch batch_;
+};
+
+} // namespace SdlRender

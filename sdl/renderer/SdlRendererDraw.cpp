@@ -1,0 +1,227 @@
+// The drawing operations of the SDL renderer: everything becomes quads in
+// frame pixels, collected by the batch.
+
+#include "sdl/renderer/GlyphFont.h"
+#include "sdl/renderer/RendererStates.h"
+#include "sdl/renderer/SdlRenderer.h"
+#include "sdl/renderer/SdlTexture.h"
+
+#include <cmath>
+
+namespace SdlRender {
+
+namespace {
+
+// Float noise from the matrices (31.999998 for 32) would move an edge onto
+// the neighbouring pixel; positions this close to a whole pixel are snapped.
+float Snap(float v) {
+    float rounded = std::round(v);
+    return std::fabs(v - rounded) < 1e-3f ? rounded : v;
+}
+
+std::uint8_t Scale8(std::uint32_t a, std::uint32_t b) {
+    return std::uint8_t((a * b + 127) / 255);
+}
+
+} // namespace
+
+void SdlRenderer::SetTransform(int kind, const Zandrel::Matrix4& matrix) {
+    switch (kind) {
+    case Zandrel::TRANSFORM_WORLD:
+        world_ = matrix;
+        break;
+    case Zandrel::TRANSFORM_VIEW:
+        view_ = matrix;
+        break;
+    case Zandrel::TRANSFORM_PROJECTION:
+        projection_ = matrix;
+        break;
+    default:
+        return;
+    }
+    combinedDirty_ = true;
+}
+
+void SdlRenderer::SetBlendMode(int mode) {
+    if (mode >= BLEND_OPAQUE_TEXTURED && mode <= BLEND_GUI) {
+        blendMode_ = mode;
+    }
+}
+
+SDL_BlendMode SdlRenderer::Blend() const {
+    switch (blendMode_) {
+    case BLEND_OPAQUE_TEXTURED:
+    case BLEND_OPAQUE_COLOUR:
+        return SDL_BLENDMODE_NONE;
+    case BLEND_ADDITIVE:
+        return SDL_BLENDMODE_ADD;
+    default:
+        return SDL_BLENDMODE_BLEND;
+    }
+}
+
+SDL_ScaleMode SdlRenderer::Filter() const {
+    return filter_ == FILTER_LINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
+SDL_Color SdlRenderer::Colour(std::uint32_t argb, bool textured, bool lit) const {
+    SDL_Color c{std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb),
+                std::uint8_t(argb >> 24)};
+    if ((textured && !colourAlpha_) || blendMode_ == BLEND_OPAQUE_TEXTURED ||
+        blendMode_ == BLEND_OPAQUE_COLOUR) {
+        c.a = 255;
+    }
+    if (lit && lighting_) {
+        c.r = Scale8(c.r, (ambient_ >> 16) & 0xFF);
+        c.g = Scale8(c.g, (ambient_ >> 8) & 0xFF);
+        c.b = Scale8(c.b, ambient_ & 0xFF);
+    }
+    return c;
+}
+
+SDL_FPoint SdlRenderer::ToFrame(Zandrel::Vector3 point) {
+    if (combinedDirty_) {
+        combined_ = world_ * view_ * projection_;
+        combinedDirty_ = false;
+    }
+    Zandrel::Vector3 clip = Zandrel::TransformCoord(point, combined_);
+    float x = float(viewport_.X) + (clip.x + 1.0f) * 0.5f * float(viewport_.Width);
+    float y = float(viewport_.Y) + (1.0f - clip.y) * 0.5f * float(viewport_.Height);
+    return {Snap(x), Snap(y)};
+}
+
+void SdlRenderer::AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* texture,
+                                 const Zandrel::tImageSection& section, SDL_Color colour) {
+    // Texture corners in drawing order; a section turned by r quarter turns
+    // clockwise shows at drawing corner i the texture corner i - r.
+    const SDL_FPoint uv[4] = {{section.Left, section.Top},
+                              {section.Right, section.Top},
+                              {section.Right, section.Bottom},
+                              {section.Left, section.Bottom}};
+    const int turns = int(section.Flags & 3);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = {corners[i], colour, uv[(i - turns + 4) % 4]};
+    }
+    if (turns == 0) {
+        batch_.AddQuad({texture, Blend(), Filter()}, vertices);
+    } else {
+        batch_.AddFan({texture, Blend(), Filter()}, vertices);
+    }
+}
+
+BatchKey SdlRenderer::Untextured() const {
+    return {white_.get(), Blend(), SDL_ScaleModeNearest, true};
+}
+
+void SdlRenderer::DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight,
+                           Zandrel::Vector3 bottomLeft, Zandrel::Vector3 bottomRight,
+                           const Zandrel::tImageSection& section, std::uint32_t colour) {
+    SdlTexture* texture = Own(section.Texture);
+    if (!inScene_ || texture == nullptr) {
+        return;
+    }
+    const SDL_FPoint corners[4] = {ToFrame(topLeft), ToFrame(topRight), ToFrame(bottomRight),
+                                   ToFrame(bottomLeft)};
+    AddSectionQuad(corners, texture, section, Colour(colour, true, true));
+}
+
+void SdlRenderer::DrawSection(float x, float y, const Zandrel::tImageSection& section,
+                              std::uint32_t colour, float w, float h, float) {
+    SdlTexture* texture = Own(section.Texture);
+    if (!inScene_ || texture == nullptr) {
+        return;
+    }
+    float naturalWidth = float(section.Width >= 0 ? section.Width : texture->Width());
+    float naturalHeight = float(section.Height >= 0 ? section.Height : texture->Height());
+    if ((section.Flags & 1) != 0) {
+        std::swap(naturalWidth, naturalHeight);
+    }
+    if (w < 0) {
+        w = naturalWidth;
+    }
+    if (h < 0) {
+        h = naturalHeight;
+    }
+    const SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    AddSectionQuad(corners, texture, section, Colour(colour, true, false));
+}
+
+void SdlRenderer::DrawBox(float x, float y, float w, float h, std::uint32_t topLeft,
+                          std::uint32_t topRight, std::uint32_t bottomLeft,
+                          std::uint32_t bottomRight, float) {
+    if (!inScene_ || white_ == nullptr) {
+        return;
+    }
+    const SDL_Vertex vertices[4] = {
+        {{x, y}, Colour(topLeft, false, false), {0, 0}},
+        {{x + w, y}, Colour(topRight, false, false), {1, 0}},
+        {{x + w, y + h}, Colour(bottomRight, false, false), {1, 1}},
+        {{x, y + h}, Colour(bottomLeft, false, false), {0, 1}},
+    };
+    batch_.AddQuad(Untextured(), vertices);
+}
+
+void SdlRenderer::DrawRect(Zandrel::Vector3 position, Zandrel::Vector3 size, std::uint32_t colour) {
+    if (!inScene_ || white_ == nullptr) {
+        return;
+    }
+    SDL_Color c = Colour(colour, false, true);
+    const SDL_Vertex vertices[4] = {
+        {ToFrame(position), c, {0, 0}},
+        {ToFrame(position + Zandrel::Vector3{size.x, 0, 0}), c, {1, 0}},
+        {ToFrame(position + Zandrel::Vector3{size.x, size.y, 0}), c, {1, 1}},
+        {ToFrame(position + Zandrel::Vector3{0, size.y, 0}), c, {0, 1}},
+    };
+    batch_.AddQuad(Untextured(), vertices);
+}
+
+void SdlRenderer::DrawFrame(Zandrel::Vector3 position, Zandrel::Vector3 size,
+                            std::uint32_t colour) {
+    if (!inScene_ || white_ == nullptr) {
+        return;
+    }
+    // The outline's pixels are those just inside the rectangle, as a filled
+    // rectangle of the same size would cover them.
+    SDL_FPoint a = ToFrame(position);
+    SDL_FPoint b = ToFrame(position + Zandrel::Vector3{size.x, size.y, 0});
+    float left = std::min(a.x, b.x);
+    float right = std::max(a.x, b.x) - 1;
+    float top = std::min(a.y, b.y);
+    float bottom = std::max(a.y, b.y) - 1;
+    if (right < left || bottom < top) {
+        return;
+    }
+    SDL_Color c = Colour(colour, false, true);
+    std::uint32_t lit =
+        (std::uint32_t(c.a) << 24) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    // Four one-pixel boxes, so the outline batches with everything else.
+    DrawBox(left, top, right - left + 1, 1, lit, lit, lit, lit, 0);
+    if (bottom > top) {
+        DrawBox(left, bottom, right - left + 1, 1, lit, lit, lit, lit, 0);
+    }
+    if (bottom - top > 1) {
+        DrawBox(left, top + 1, 1, bottom - top - 1, lit, lit, lit, lit, 0);
+        if (right > left) {
+            DrawBox(right, top + 1, 1, bottom - top - 1, lit, lit, lit, lit, 0);
+        }
+    }
+}
+
+void SdlRenderer::DrawTextScaled(Zandrel::XFont* font, float x, float y, const std::string& text,
+                                 float scaleX, float scaleY, std::uint32_t colour, float) {
+    GlyphFont* own = OwnFont(font);
+    if (!inScene_ || own == nullptr || text.empty()) {
+        return;
+    }
+    SDL_BlendMode blend = blendMode_ == BLEND_ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    own->AddText(batch_, {nullptr, blend, Filter()}, x, y, text, scaleX, scaleY,
+                 Colour(colour, false, false));
+}
+
+void SdlRenderer::DrawText(Zandrel::XFont* font, float x, float y, const std::string& text,
+                           std::uint32_t colour, float z) {
+    DrawTextScaled(font, x, y, text, 1.0f, 1.0f, colour, z);
+}
+
+} // namespace SdlRender

@@ -1,0 +1,102 @@
+#include "sdl/sound/SdlSound.h"
+
+#include "platform/DebugOutput.h"
+#include "sdl/audio/MediaPath.h"
+#include "sdl/audio/MixerDevice.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace SdlMedia {
+
+namespace {
+constexpr int MAX_CHANNELS = 64;
+}
+
+SdlSound::~SdlSound() {
+    Release();
+}
+
+bool SdlSound::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle, int channels) {
+    Release();
+    if (!OpenMixer("SdlSound::Initialize")) {
+        return false;
+    }
+    open_ = true;
+    environment_ = environment;
+    Mix_AllocateChannels(std::clamp(channels, 1, MAX_CHANNELS));
+    Mix_Volume(-1, MixerVolume());
+    return true;
+}
+
+void SdlSound::Release() {
+    if (!open_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [handle, chunk] : effects_) {
+        Mix_FreeChunk(chunk);
+    }
+    effects_.clear();
+    CloseMixer();
+    open_ = false;
+    environment_ = nullptr;
+}
+
+int SdlSound::MixerVolume() const {
+    return volume_ * MIX_MAX_VOLUME / 100;
+}
+
+bool SdlSound::SetVolume(int volume, int flags) {
+    volume_ = std::clamp(volume, 0, 100);
+    if (open_ && (flags & 1) != 0) {
+        Mix_Volume(-1, MixerVolume());
+    }
+    return true;
+}
+
+bool SdlSound::Play(std::intptr_t sound, int) {
+    auto found = effects_.find(sound);
+    if (found == effects_.end()) {
+        NRV::DebugPrint("SdlSound::Play Unknown sound %lld", static_cast<long long>(sound));
+        return false;
+    }
+    int channel = Mix_PlayChannel(-1, found->second, 0);
+    if (channel < 0) {
+        // Every channel busy: the effect is dropped, as a crowded scene
+        // would drown it anyway.
+        NRV::DebugPrint("SdlSound::Play %s", Mix_GetError());
+        return false;
+    }
+    Mix_Volume(channel, MixerVolume());
+    return true;
+}
+
+std::intptr_t SdlSound::LoadEffect(const std::string& path) {
+    if (!open_) {
+        NRV::DebugPrint("SdlSound::LoadEffect Not initialised, %s not loaded", path.c_str());
+        return 0;
+    }
+    std::string file = ResolveMediaPath(path);
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (chunk == nullptr) {
+        NRV::DebugPrint("SdlSound::LoadEffect %s: %s", file.c_str(), Mix_GetError());
+        return 0;
+    }
+    std::intptr_t handle = nextHandle_++;
+    effects_[handle] = chunk;
+    return handle;
+}
+
+void SdlSound::ReleaseEffect(std::intptr_t sound) {
+    auto found = effects_.find(sound);
+    if (found == effects_.end()) {
+        return;
+    }
+    // Mix_FreeChunk halts the channels that still play it.
+    Mix_FreeChunk(found->second);
+    effects_.erase(found);
+}
+
+} // namespace SdlMedia
