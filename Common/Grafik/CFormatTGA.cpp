@@ -75,6 +75,9 @@ bool ReadRunLength(Codec::ByteReader& in, ImageData& image, bool topFirst, int b
 } // namespace
 
 bool CFormatTGA::IsFileOfType(const std::string& fileName) {
+    if (!Codec::CanOpen(fileName)) {
+        return false;
+    }
     std::uint8_t footer[FOOTER_BYTES] = {};
     if (Codec::ReadTail(fileName, footer, FOOTER_BYTES) &&
         std::memcmp(footer + 8, SIGNATURE, 16) == 0) {

@@ -20,7 +20,8 @@ namespace NRV::Graphic {
 
 class CFormatTGA : public CAbstractFormat {
 public:
-    // The file ends in a Truevision footer, or its name ends in "TGA".
+    // The file can be opened and ends in a Truevision footer, or its name
+    // ends in "TGA".
     bool IsFileOfType(const std::string& fileName) override;
     bool CanSave(const ImageData* image) override;
     std::string FormatName() override { return "TGA Image"; }

@@ -27,6 +27,11 @@ bool ReadFile(const std::string& fileName, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+bool CanOpen(const std::string& fileName) {
+    IO::FileStream file;
+    return file.Open(fileName, IO::STREAM_READ);
+}
+
 bool ReadHead(const std::string& fileName, std::uint8_t* out, std::uint32_t count) {
     IO::FileStream file;
     if (!file.Open(fileName, IO::STREAM_READ)) {

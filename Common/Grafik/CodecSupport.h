@@ -111,6 +111,8 @@ bool EndsWithNoCase(const std::string& name, const char* suffix);
 // Whole-file access through FileStream. ReadFile refuses files larger than
 // MAX_FILE_BYTES; ReadHead and ReadTail deliver exactly count bytes or fail.
 bool ReadFile(const std::string& fileName, std::vector<std::uint8_t>& out);
+// Whether the file can be opened for reading.
+bool CanOpen(const std::string& fileName);
 bool ReadHead(const std::string& fileName, std::uint8_t* out, std::uint32_t count);
 bool ReadTail(const std::string& fileName, std::uint8_t* out, std::uint32_t count);
 bool WriteFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes);

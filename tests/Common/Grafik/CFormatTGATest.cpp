@@ -149,6 +149,7 @@ TEST(TgaIsFileOfType, FooterOrName) {
     EXPECT_FALSE(tga.IsFileOfType(dir.File("short.dat")));
     GrafikTest::WriteBytes(dir.File("short.TgA"), {1, 2, 3});
     EXPECT_TRUE(tga.IsFileOfType(dir.File("short.TgA")));
+    EXPECT_FALSE(tga.IsFileOfType(dir.File("missing.tga")));
 }
 
 TEST(TgaHostile, BadFilesGiveNullAndSayWhy) {
