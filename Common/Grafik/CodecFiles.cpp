@@ -15,7 +15,7 @@ bool ReadFile(const std::string& fileName, std::vector<std::uint8_t>& out) {
     }
     std::int64_t size = file.GetSize();
     if (size < 0 || size > MAX_FILE_BYTES) {
-        DebugPrint("ImageFormatManager::Load File %s too large (%lld bytes)", fileName.c_str(),
+        DebugPrint("CAbstractFormat::LoadSet File %s too large (%lld bytes)", fileName.c_str(),
                    static_cast<long long>(size));
         return false;
     }
