@@ -138,6 +138,7 @@ TEST_F(SdlRendererTest, EveryFrameStartsBlack) {
 }
 
 struct CameraCase {
+    const char* name;
     float offsetX, offsetY, zoom;
     Vector3 worldCorner, worldSize;
     int left, top, right, bottom; // frame pixels covered, right and bottom exclusive
@@ -164,15 +165,16 @@ TEST_P(SdlRendererCameraTest, LevelCameraPutsWorldRectanglesOnTheirFramePixels) 
     EXPECT_EQ(shot.Rgb(c.right - 1, c.bottom), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, SdlRendererCameraTest,
-                         ::testing::Values(
-                             // A new level: world pixels are frame pixels.
-                             CameraCase{-320, 240, 1, {64, 32, 0}, {32, 32, 0}, 64, 32, 96, 64},
-                             // Zoom 2 shows world 0..1279 x 0..959 in the frame.
-                             CameraCase{
-                                 -160, 360, 2, {640, 480, 0}, {64, 64, 0}, 320, 240, 352, 272},
-                             // The offset moves the view by frame pixels.
-                             CameraCase{-300, 250, 1, {64, 32, 0}, {32, 32, 0}, 44, 22, 76, 54}));
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, SdlRendererCameraTest,
+    ::testing::Values(
+        // A new level: world pixels are frame pixels.
+        CameraCase{"NewLevel", -320, 240, 1, {64, 32, 0}, {32, 32, 0}, 64, 32, 96, 64},
+        // Zoom 2 shows world 0..1279 x 0..959 in the frame.
+        CameraCase{"ZoomTwo", -160, 360, 2, {640, 480, 0}, {64, 64, 0}, 320, 240, 352, 272},
+        // The offset moves the view by frame pixels.
+        CameraCase{"Offset", -300, 250, 1, {64, 32, 0}, {32, 32, 0}, 44, 22, 76, 54}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlRendererTest, UnprojectTakesFramePixelsBackToTheWorld) {
     Matrix4 view = LevelView(-160, 360, 2);
@@ -248,19 +250,20 @@ TEST_P(SdlRendererBlendTest, ModeDecidesHowColourMeetsTheFrame) {
     } else {
         renderer->DrawBox(100, 100, 50, 50, c.colour, c.colour, c.colour, c.colour, 0);
     }
-    EXPECT_NEAR(double(Grey(Shot().At(125, 125))), double(c.expected), 2.0) << c.name;
+    EXPECT_NEAR(double(Grey(Shot().At(125, 125))), double(c.expected), 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SdlRendererBlendTest,
     ::testing::Values(
-        BlendCase{"opaque colour ignores alpha", 2, 0xFFFFFFFF, 0x80000000, false, 0},
-        BlendCase{"opaque textured ignores alpha", 1, 0xFFFFFFFF, 0x00404040, true, 0x40},
-        BlendCase{"translucent box darkens by half", 4, 0xFFFFFFFF, 0x80000000, false, 0x7F},
-        BlendCase{"textured alpha", 3, 0xFF000000, 0x80FFFFFF, true, 0x80},
-        BlendCase{"gui mode blends", 6, 0xFF000000, 0x40FFFFFF, true, 0x40},
-        BlendCase{"additive adds", 5, 0xFF404040, 0xFF404040, false, 0x80},
-        BlendCase{"tint multiplies", 3, 0xFF000000, 0xFF808080, true, 0x80}));
+        BlendCase{"OpaqueColourIgnoresAlpha", 2, 0xFFFFFFFF, 0x80000000, false, 0},
+        BlendCase{"OpaqueTexturedIgnoresAlpha", 1, 0xFFFFFFFF, 0x00404040, true, 0x40},
+        BlendCase{"TranslucentBoxDarkensByHalf", 4, 0xFFFFFFFF, 0x80000000, false, 0x7F},
+        BlendCase{"TexturedAlpha", 3, 0xFF000000, 0x80FFFFFF, true, 0x80},
+        BlendCase{"GuiModeBlends", 6, 0xFF000000, 0x40FFFFFF, true, 0x40},
+        BlendCase{"AdditiveAdds", 5, 0xFF404040, 0xFF404040, false, 0x80},
+        BlendCase{"TintMultiplies", 3, 0xFF000000, 0xFF808080, true, 0x80}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlRendererTest, StatesSwitchColourAlphaAndLighting) {
     Zandrel::XTexture* white = SolidTexture(0xFFFFFFFF);
