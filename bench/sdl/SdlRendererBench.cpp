@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -101,5 +102,36 @@ void BM_SdlRendererWorldQuadFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * QUADS);
 }
 BENCHMARK(BM_SdlRendererWorldQuadFrame)->Unit(benchmark::kMillisecond);
+
+// A screen of GUI text: 30 lines, each measured character by character as
+// the GUI does when it wraps, then drawn.
+void BM_SdlRendererTextFrame(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    Zandrel::XFont* font = scene.renderer.CreateDefaultFont();
+    if (font == nullptr) {
+        state.SkipWithError("no font");
+        return;
+    }
+    const std::string line = "Lead every soldier to an exit of its own colour: AV Wa To.";
+    for (auto _ : state) {
+        scene.renderer.BeginScene();
+        scene.renderer.SetBlendMode(6);
+        int measured = 0;
+        for (int i = 0; i < 30; ++i) {
+            for (std::size_t n = 1; n <= line.size(); ++n) {
+                measured += font->TextWidth(line.substr(0, n));
+            }
+            scene.renderer.DrawText(font, 4, float(i * 16), line, 0xFFFFFFFF, 0);
+        }
+        benchmark::DoNotOptimize(measured);
+        scene.renderer.EndScene();
+        scene.renderer.Present(nullptr, nullptr);
+    }
+}
+BENCHMARK(BM_SdlRendererTextFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace SdlRender {
 
@@ -120,23 +121,31 @@ bool GlyphFont::Build(SDL_Renderer* renderer) {
     return ok;
 }
 
-int GlyphFont::Kerning(const Glyph* previous, const Glyph& glyph) const {
-    if (previous == nullptr) {
-        return 0;
+int GlyphFont::Kerning(unsigned char previous, unsigned char next) const {
+    constexpr std::int8_t UNKNOWN = INT8_MIN;
+    if (kerning_.empty()) {
+        kerning_.assign(256 * 256, UNKNOWN);
     }
-    return TTF_GetFontKerningSizeGlyphs32(font_, previous->codePoint, glyph.codePoint);
+    std::int8_t& cached = kerning_[previous * 256 + next];
+    if (cached == UNKNOWN) {
+        int k = TTF_GetFontKerningSizeGlyphs32(font_, glyphs_[previous].codePoint,
+                                               glyphs_[next].codePoint);
+        cached = std::int8_t(std::clamp(k, INT8_MIN + 1, int(INT8_MAX)));
+    }
+    return cached;
 }
 
 int GlyphFont::TextWidth(const std::string& text) const {
     int pen = 0;
-    const Glyph* previous = nullptr;
+    int previous = -1;
     for (unsigned char c : text) {
         const Glyph& glyph = glyphs_[c];
         if (!glyph.present) {
             continue;
         }
-        pen += Kerning(previous, glyph) + glyph.advance;
-        previous = &glyph;
+        pen +=
+            (previous >= 0 ? Kerning(static_cast<unsigned char>(previous), c) : 0) + glyph.advance;
+        previous = c;
     }
     return pen;
 }
@@ -150,14 +159,14 @@ void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const 
     const float atlasWidth = float(atlas_->Width());
     const float atlasHeight = float(atlas_->Height());
     int pen = 0;
-    const Glyph* previous = nullptr;
+    int previous = -1;
     for (unsigned char c : text) {
         const Glyph& glyph = glyphs_[c];
         if (!glyph.present) {
             continue;
         }
-        pen += Kerning(previous, glyph);
-        previous = &glyph;
+        pen += previous >= 0 ? Kerning(static_cast<unsigned char>(previous), c) : 0;
+        previous = c;
         if (glyph.atlas.w > 0) {
             float left = x + float(pen - glyph.originX) * scaleX;
             float top = y;

@@ -15,8 +15,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -58,13 +60,16 @@ private:
 
     GlyphFont() = default;
     bool Build(SDL_Renderer* renderer);
-    int Kerning(const Glyph* previous, const Glyph& glyph) const;
+    int Kerning(unsigned char previous, unsigned char next) const;
 
     TTF_Font* font_ = nullptr;
     std::string path_;
     int height_ = 0;
     int lineSkip_ = 0;
     std::array<Glyph, 256> glyphs_{};
+    // Kerning of each pair of bytes, asked of the face once: the GUI measures
+    // a text once for every character when it wraps lines.
+    mutable std::vector<std::int8_t> kerning_;
     std::unique_ptr<SdlTexture> atlas_;
 };
 
