@@ -28,6 +28,9 @@ SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
 } // namespace
 
 bool QuadBatch::Clip(const BatchKey& key, SDL_Vertex c[4]) const {
+    if (clip_.w <= 0 || clip_.h <= 0) {
+        return false; // SDL would take an empty clip for no clip at all
+    }
     const float x0 = c[0].position.x, y0 = c[0].position.y;
     const float x1 = c[2].position.x, y1 = c[2].position.y;
     const bool aligned = c[1].position.x == x1 && c[1].position.y == y0 && c[3].position.x == x0 &&

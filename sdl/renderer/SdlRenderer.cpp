@@ -53,7 +53,11 @@ int DisplayOf(Platform::WindowHandle window) {
 SdlRenderer::SdlRenderer() = default;
 
 SdlRenderer::~SdlRenderer() {
-    Release();
+    // A plug-in never released is destroyed at process exit, possibly after
+    // SDL itself was shut down; its SDL objects went with SDL then.
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0) {
+        Release();
+    }
 }
 
 bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle window,

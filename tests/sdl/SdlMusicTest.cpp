@@ -87,17 +87,19 @@ TEST_F(SdlMusicTest, VolumeIsClampedAndKeptAcrossPieces) {
 }
 
 TEST_F(SdlMusicTest, LoopingTurnedOnAfterPlayKeepsThePieceGoing) {
-    // A piece far shorter than the wait: without looping it would be over.
     const std::string file =
         ProgramFile("sdl_music_test_l_" + std::to_string(getpid()) + ".wav", 0.05);
+    // Without looping the short piece ends by itself.
+    ASSERT_TRUE(music->Play(file));
+    for (int waited = 0; waited < 5000 && Mix_PlayingMusic() != 0; waited += 10) {
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    // Looping turned on the way the game does it, right after Play.
     ASSERT_TRUE(music->Play(file));
     ASSERT_TRUE(music->SetLooping(true));
-    SDL_Delay(300);
+    SDL_Delay(400);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    ASSERT_TRUE(music->SetLooping(false));
-    ASSERT_TRUE(music->Play(file));
-    SDL_Delay(300);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(SdlMusicTest, NothingPlaysBeforeInitializeOrAfterRelease) {

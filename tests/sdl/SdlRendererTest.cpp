@@ -312,6 +312,17 @@ TEST_F(SdlRendererTest, ViewportClipsDrawingAndStaysOnTheFrame) {
     clamped = renderer->GetViewport();
     EXPECT_EQ(clamped.X, 0);
     EXPECT_EQ(clamped.Width, 0);
+    // An empty viewport hides everything, turned sections too.
+    ASSERT_TRUE(renderer->BeginScene());
+    Zandrel::tImageSection turned;
+    turned.Texture = SolidTexture(0xFFFFFFFF);
+    turned.UpdateCoordinates();
+    turned.Flags = 1;
+    renderer->DrawBox(0, 0, 640, 480, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0);
+    renderer->DrawSection(0, 0, turned, 0xFFFFFFFF, 640, 480, 0);
+    shot = Shot();
+    EXPECT_EQ(shot.Rgb(0, 5), 0u);
+    EXPECT_EQ(shot.Rgb(320, 240), 0u);
 }
 
 TEST_F(SdlRendererTest, FramesOutlineTheirRectangle) {
