@@ -361,7 +361,9 @@ bool Component::HandleOwnEvent(const ComponentEvent& event) {
         }
         if (!IsMouseOver() && IsInside(Point{event.X, event.Y})) {
             flags_ |= FLAG_MOUSE_OVER;
-            ProcessEvent(MakeEvent(CET_MOUSE_ENTER));
+            ComponentEvent enter = MakeEvent(CET_MOUSE_ENTER);
+            enter.Buttons = event.Buttons;
+            ProcessEvent(enter);
         }
         raiseMouse(OET_MOUSE_MOVED);
         ComponentContainer* root = GetRoot();
@@ -411,7 +413,9 @@ bool Component::HandleOwnEvent(const ComponentEvent& event) {
         }
         if (!IsMouseOver()) {
             flags_ |= FLAG_MOUSE_OVER;
-            ProcessEvent(MakeEvent(CET_MOUSE_ENTER));
+            ComponentEvent enter = MakeEvent(CET_MOUSE_ENTER);
+            enter.Buttons = event.Buttons;
+            ProcessEvent(enter);
         }
         if (event.Buttons != 0) {
             TakeFocusOnClick();
