@@ -252,8 +252,11 @@ bool XML::ParseDocument(std::string_view data) {
             continue;
         }
 
-        std::size_t stop = data.find_first_of("<>", i);
-        if (stop == std::string_view::npos) {
+        std::size_t stop = i;
+        while (stop < n && data[stop] != '<' && data[stop] != '>') {
+            ++stop;
+        }
+        if (stop == n) {
             break; // an unterminated tag at the end is ignored
         }
         tag.append(data.substr(i, stop - i));
@@ -456,7 +459,11 @@ bool XML::AddAttribute(std::string_view text, std::size_t start, std::size_t sep
     }
     std::string_view name = Unquote(text.substr(start, equals - start));
     std::string_view value = Unquote(text.substr(equals + 1, separator - equals - 1));
-    element.SetAttribute(name, XMLElement::DecodeEntities(value));
+    if (value.find('&') == std::string_view::npos) {
+        element.SetAttribute(name, value);
+    } else {
+        element.SetAttribute(name, XMLElement::DecodeEntities(value));
+    }
     return true;
 }
 
