@@ -14,6 +14,14 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SDL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SDL_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 void Pump() {
@@ -68,6 +76,13 @@ TEST(SdlRendererXvfbTest, DrawsInARealWindowAndFollowsItsSize) {
     // ctest asks every test for the dummy driver; this one needs X.
     setenv("SDL_VIDEODRIVER", "x11", 1);
     SdlTest::UseDummyAudio();
+#ifdef SDL_TEST_ASAN
+    // Mesa's GL driver keeps memory it never frees and is unloaded before
+    // the leak check, where no suppression can name it: under the sanitizer
+    // the window is drawn by SDL's software renderer without GL.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+#endif
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display";
     }
