@@ -109,7 +109,7 @@ protected:
 TEST_F(SdlRendererTest, ExportsOnlyGetInterface) {
     EXPECT_NE(library->Symbol("GetInterface"), nullptr);
     // The static libraries linked in stay the plug-in's own.
-    EXPECT_EQ(library->Symbol("_ZN8Platform7Folders13ProgramFolderEv"), nullptr);
+    EXPECT_EQ(library->Symbol("_ZN8Platform7Folders13ProgramFolderB5cxx11Ev"), nullptr);
     EXPECT_EQ(library->Symbol("_ZN3NRV10DebugPrintEPKcz"), nullptr);
 }
 
