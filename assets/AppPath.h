@@ -1,0 +1,23 @@
+#pragma once
+
+// Paths of files in the program's folder, where the asset project and the
+// files it names live.
+//
+// The program's folder is the folder of the executable, or its parent when
+// the executable's folder is named "Release" or "Debug" in any letter case
+// (a program run from its build output still finds the data beside the
+// build folders). It is computed on first use and kept.
+
+#include <string>
+#include <string_view>
+
+namespace Zandrel::Asset {
+
+// The program's folder joined with the formatted relative path (Windows
+// separators become "/"). Outside text goes in as an argument to "%s".
+std::string AppPath(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The program's folder for an executable in that folder.
+std::string AppFolderFor(std::string_view executableFolder);
+
+} // namespace Zandrel::Asset

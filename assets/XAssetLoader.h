@@ -1,0 +1,79 @@
+#pragma once
+
+// The process-wide asset loader (see IAssetLoader.h for the contract and
+// for how plug-ins attach their objects).
+//
+// Project file: the first element of type "AssetProject" anywhere in the
+// document; each of its "AssetGroup" children whose "Type" names a kind
+// contributes every child element, whatever its tag, as one asset named by
+// its "Name" attribute (missing: the empty name). Groups of unknown kinds
+// and other children of the project are skipped. Several groups of one kind
+// merge; the first group of a kind is the one AssetElement(kind, -1) gives.
+// A name defined twice in a kind is reported and the later definition wins
+// (its attachment starts empty). A second LoadProject adds to the store.
+//
+// Ownership: the loader owns deep copies of the group and asset elements;
+// attached objects belong to whoever attached them.
+//
+// Main thread only.
+
+#include "assets/IAssetLoader.h"
+#include "core/Service.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace NRV::Strings {
+class XML;
+}
+
+namespace Zandrel::Asset {
+
+class XAssetLoader : public NRV::Service::ServiceImpl<IAssetLoader> {
+public:
+    // Created on first use, destroyed at process exit.
+    static XAssetLoader& Instance();
+
+    XAssetLoader();
+    // Releases the assets as ReleaseAssets does.
+    ~XAssetLoader() override;
+    XAssetLoader(const XAssetLoader&) = delete;
+    XAssetLoader& operator=(const XAssetLoader&) = delete;
+
+    bool LoadProject(const std::string& fileName) override;
+    // LoadProject's work on a document already read.
+    bool LoadDocument(const NRV::Strings::XML& document);
+    void ReleaseAssets() override;
+    XAsset* AssetInfo(int kind, int index) override;
+    XAsset* AssetInfo(int kind, const std::string& name) override;
+    int AssetCount(int kind) override;
+    const NRV::Strings::XMLElement* AssetElement(int kind, int index) override;
+    void SetAssetInfo(int kind, int index, XAsset* object) override;
+    std::string AssetAttribute(int kind, int index, const std::string& attribute) override;
+
+    // The asset's name, or "".
+    std::string AssetName(int kind, int index);
+
+private:
+    struct Entry {
+        std::unique_ptr<NRV::Strings::XMLElement> element;
+        XAsset* object = nullptr;
+    };
+    using EntryMap = std::map<std::string, Entry>;
+    struct KindRecord {
+        std::unique_ptr<NRV::Strings::XMLElement> group;
+        EntryMap assets;
+        // The entries in index order; rebuilt after the map changes.
+        std::vector<EntryMap::value_type*> order;
+        bool orderValid = false;
+    };
+
+    KindRecord* Kind(int kind);
+    EntryMap::value_type* At(int kind, int index);
+
+    std::map<int, KindRecord> kinds_;
+};
+
+} // namespace Zandrel::Asset

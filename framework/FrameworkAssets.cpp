@@ -1,0 +1,534 @@
+#include "framework/FrameworkAssets.h"
+
+#include "assets/AppPath.h"
+#include "assets/FrameworkAssetObjects.h"
+#include "assets/XAssetLoader.h"
+#include "core/IEnvironment.h"
+#include "platform/DebugOutput.h"
+#include "util/FileStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace NRV::Gamebase {
+
+using namespace Zandrel::Asset;
+
+namespace {
+
+constexpr const char* SERVICE_NAME = "AssetLoader";
+
+// The kinds the framework builds, in the order their objects are released.
+constexpr int BUILT_KINDS[] = {AT_SPLINE,  AT_LAYERED_MAP,     AT_ANIMATION,
+                               AT_TILESET, AT_PARAMETER_TABLE, AT_VALUE_TABLE};
+
+// No texture, at (0, 0), 0 x 0 pixels.
+Zandrel::tImageSection EmptySection() {
+    Zandrel::tImageSection section;
+    section.Width = 0;
+    section.Height = 0;
+    section.Right = 0;
+    section.Bottom = 0;
+    return section;
+}
+
+template <typename T>
+T* Built(IAssetLoader& loader, int kind, const std::string& name) {
+    return dynamic_cast<T*>(loader.AssetInfo(kind, name));
+}
+
+} // namespace
+
+FrameworkAssets::FrameworkAssets(IEnvironment& registry)
+    : FrameworkAssets(registry, XAssetLoader::Instance()) {}
+
+FrameworkAssets::FrameworkAssets(IEnvironment& registry, XAssetLoader& loader)
+    : registry_(registry), loader_(loader) {}
+
+FrameworkAssets::~FrameworkAssets() {
+    DetachBuilt();
+}
+
+IAssetLoader* FrameworkAssets::Loader(const char* missingMessage) {
+    auto* loader = dynamic_cast<IAssetLoader*>(registry_.GetService(SERVICE_NAME));
+    if (loader == nullptr && missingMessage != nullptr) {
+        NRV::Error("%s", missingMessage);
+    }
+    return loader;
+}
+
+XAsset* FrameworkAssets::Attach(IAssetLoader& loader, int kind, int index,
+                                std::unique_ptr<XAsset> object) {
+    XAsset* raw = object.get();
+    built_.push_back(std::move(object));
+    loader.SetAssetInfo(kind, index, raw);
+    return raw;
+}
+
+bool FrameworkAssets::BuildAssets() {
+    if (registry_.GetService(SERVICE_NAME) != &loader_) {
+        registry_.SetService(SERVICE_NAME, &loader_);
+    }
+    IAssetLoader* loader = Loader(nullptr);
+    if (loader == nullptr) {
+        return false;
+    }
+    if (builtWith_ != nullptr && builtWith_ != loader) {
+        DetachBuilt();
+    }
+    builtWith_ = loader;
+
+    if (loader->AssetCount(AT_TEXTBASE) > 0) {
+        std::string file = loader->AssetAttribute(AT_TEXTBASE, 0, "File");
+        IO::FileStream stream(AppPath("%s", file.c_str()), 1);
+        if (stream.IsGood()) {
+            textDatabase_.Load(stream);
+        } else {
+            NRV::Error("Framework::BuildAssets Textbase %s not found", file.c_str());
+        }
+    }
+    for (int i = 0; i < loader->AssetCount(AT_SPLINE); ++i) {
+        auto spline = std::make_unique<XAssetSpline>();
+        spline->Read(*loader->AssetElement(AT_SPLINE, i));
+        Attach(*loader, AT_SPLINE, i, std::move(spline));
+    }
+    for (int i = 0; i < loader->AssetCount(AT_LAYERED_MAP); ++i) {
+        auto map = std::make_unique<XAssetLayeredMap>();
+        map->Read(*loader->AssetElement(AT_LAYERED_MAP, i));
+        Attach(*loader, AT_LAYERED_MAP, i, std::move(map));
+    }
+    for (int i = 0; i < loader->AssetCount(AT_ANIMATION); ++i) {
+        auto animation = std::make_unique<XAssetAnimation>();
+        animation->Read(*loader->AssetElement(AT_ANIMATION, i));
+        animation->AnimationId = std::uint32_t(animations_.size());
+        animations_.push_back(animation->Animation);
+        Attach(*loader, AT_ANIMATION, i, std::move(animation));
+    }
+    for (int i = 0; i < loader->AssetCount(AT_TILESET); ++i) {
+        auto tileset = std::make_unique<XAssetTileset>();
+        tileset->Read(*loader->AssetElement(AT_TILESET, i));
+        Attach(*loader, AT_TILESET, i, std::move(tileset));
+    }
+    for (int i = 0; i < loader->AssetCount(AT_PARAMETER_TABLE); ++i) {
+        auto list = std::make_unique<XAssetValueList>();
+        list->Read(*loader->AssetElement(AT_PARAMETER_TABLE, i));
+        Attach(*loader, AT_PARAMETER_TABLE, i, std::move(list));
+    }
+    for (int i = 0; i < loader->AssetCount(AT_VALUE_TABLE); ++i) {
+        auto table = std::make_unique<XAssetValueTable>();
+        table->Read(*loader->AssetElement(AT_VALUE_TABLE, i));
+        Attach(*loader, AT_VALUE_TABLE, i, std::move(table));
+    }
+    return true;
+}
+
+void FrameworkAssets::DetachBuilt() {
+    if (builtWith_ != nullptr && !built_.empty()) {
+        std::unordered_set<const XAsset*> mine;
+        for (const auto& object : built_) {
+            mine.insert(object.get());
+        }
+        for (int kind : BUILT_KINDS) {
+            for (int i = 0; i < builtWith_->AssetCount(kind); ++i) {
+                if (mine.contains(builtWith_->AssetInfo(kind, i))) {
+                    builtWith_->SetAssetInfo(kind, i, nullptr);
+                }
+            }
+        }
+    }
+    built_.clear();
+    builtWith_ = nullptr;
+}
+
+void FrameworkAssets::ReleaseFrameworkAssets() {
+    DetachBuilt();
+    if (registry_.GetService(SERVICE_NAME) == &loader_) {
+        registry_.RemoveService(SERVICE_NAME);
+    }
+    loader_.ReleaseAssets();
+}
+
+std::string FrameworkAssets::AnimationFrameName(const tAnimationPos& position) const {
+    if (position.AnimationId >= animations_.size()) {
+        return {};
+    }
+    const auto& frames = animations_[position.AnimationId].Frames;
+    if (frames.empty()) {
+        return {};
+    }
+    std::size_t frame = position.Frame < frames.size() ? position.Frame : 0;
+    return frames[frame].Section;
+}
+
+std::string FrameworkAssets::AdvanceAnimationPos(tAnimationPos& position,
+                                                 float milliseconds) const {
+    if (position.AnimationId >= animations_.size()) {
+        return {};
+    }
+    const auto& frames = animations_[position.AnimationId].Frames;
+    if (frames.empty()) {
+        return {};
+    }
+    if (position.Frame >= frames.size()) {
+        position.Frame = 0;
+    }
+    // A looping animation is cut down to at most two whole cycles first, so
+    // a long pause or very short frames cannot keep the walk below going for
+    // millions of frames, nor stall it where the remaining time is too large
+    // for a frame's length to change it. The last cycles are walked frame
+    // by frame, so the frame reached stays the same.
+    double remaining = milliseconds;
+    double cycle = 0;
+    for (const auto& frame : frames) {
+        if (!(frame.Length > 0)) {
+            cycle = 0;
+            break;
+        }
+        cycle += frame.Length;
+    }
+    if (cycle > 0 && std::isfinite(cycle) && remaining > 2 * cycle) {
+        remaining -= cycle * (std::floor(remaining / cycle) - 1);
+    }
+    while (remaining != 0) {
+        float length = frames[position.Frame].Length;
+        if (!(length > 0)) {
+            break;
+        }
+        if (position.Time + remaining > length) {
+            remaining -= double(length) - position.Time;
+            position.Frame = position.Frame + 1 < frames.size() ? position.Frame + 1 : 0;
+            position.Time = 0;
+        } else {
+            position.Time = float(position.Time + remaining);
+            remaining = 0;
+        }
+    }
+    return frames[position.Frame].Section;
+}
+
+FrameworkAssets::tImageSection FrameworkAssets::AnimationSection(const tAnimationPos& position) {
+    return Section(AnimationFrameName(position));
+}
+
+void FrameworkAssets::StartTileAnimations() {
+    IAssetLoader* loader = Loader(nullptr);
+    if (loader == nullptr) {
+        return;
+    }
+    for (int i = 0; i < loader->AssetCount(AT_TILESET); ++i) {
+        if (auto* tileset = dynamic_cast<XAssetTileset*>(loader->AssetInfo(AT_TILESET, i))) {
+            for (tTile& tile : tileset->Tiles) {
+                if (!tile.Animation.empty()) {
+                    tile.Position = AnimationPos(tile.Animation);
+                }
+            }
+        }
+    }
+}
+
+void FrameworkAssets::AdvanceTileAnimations(float milliseconds) {
+    IAssetLoader* loader = Loader(nullptr);
+    if (loader == nullptr) {
+        return;
+    }
+    for (int i = 0; i < loader->AssetCount(AT_TILESET); ++i) {
+        if (auto* tileset = dynamic_cast<XAssetTileset*>(loader->AssetInfo(AT_TILESET, i))) {
+            for (tTile& tile : tileset->Tiles) {
+                if (!tile.Animation.empty()) {
+                    AdvanceAnimationPos(tile.Position, milliseconds);
+                }
+            }
+        }
+    }
+}
+
+std::string FrameworkAssets::ParameterList(const std::string& list, const std::string& key) {
+    IAssetLoader* loader = Loader("Framework::ParameterList Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    auto* values = Built<XAssetValueList>(*loader, AT_PARAMETER_TABLE, list);
+    if (values == nullptr) {
+        NRV::Error("Framework::ParameterList ValueList %s not found", list.c_str());
+        return {};
+    }
+    auto it = values->Values.find(key);
+    return it == values->Values.end() ? std::string() : it->second;
+}
+
+std::string FrameworkAssets::ParameterList(const std::string& list, int index) {
+    IAssetLoader* loader = Loader("Framework::ParameterList Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    auto* values = Built<XAssetValueList>(*loader, AT_PARAMETER_TABLE, list);
+    if (values == nullptr) {
+        NRV::Error("Framework::ParameterList ValueList %s not found", list.c_str());
+        return {};
+    }
+    if (index < 0 || std::size_t(index) >= values->Values.size()) {
+        return {};
+    }
+    return std::next(values->Values.begin(), index)->first;
+}
+
+int FrameworkAssets::ParameterListCount(const std::string& list) {
+    IAssetLoader* loader = Loader("Framework::ParameterListCount Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return 0;
+    }
+    auto* values = Built<XAssetValueList>(*loader, AT_PARAMETER_TABLE, list);
+    if (values == nullptr) {
+        NRV::Error("Framework::ParameterListCount ValueList %s not found", list.c_str());
+        return 0;
+    }
+    return int(values->Values.size());
+}
+
+std::string FrameworkAssets::ValueList(const std::string& table, int index) {
+    IAssetLoader* loader = Loader("Framework::ValueList Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    auto* values = Built<XAssetValueTable>(*loader, AT_VALUE_TABLE, table);
+    if (values == nullptr) {
+        NRV::Error("Framework::ValueList ValueList %s not found", table.c_str());
+        return {};
+    }
+    if (index < 0 || std::size_t(index) >= values->Values.size()) {
+        return {};
+    }
+    return values->Values[std::size_t(index)];
+}
+
+int FrameworkAssets::ValueListInt(const std::string& table, int index) {
+    return ParseDecimal(ValueList(table, index));
+}
+
+int FrameworkAssets::ValueTableCount(const std::string& table) {
+    IAssetLoader* loader = Loader("Framework::ValueTableCount Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return 0;
+    }
+    auto* values = Built<XAssetValueTable>(*loader, AT_VALUE_TABLE, table);
+    if (values == nullptr) {
+        NRV::Error("Framework::ValueTableCount ValueList %s not found", table.c_str());
+        return 0;
+    }
+    return int(values->Values.size());
+}
+
+std::string FrameworkAssets::LayeredMapFile(int index) {
+    IAssetLoader* loader = Loader("Framework::LayeredMapFile Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    auto* map = dynamic_cast<XAssetLayeredMap*>(loader->AssetInfo(AT_LAYERED_MAP, index));
+    if (map == nullptr) {
+        NRV::Error("Framework::LayeredMapFile Map not found");
+        return {};
+    }
+    return map->DataFile;
+}
+
+std::string FrameworkAssets::LayeredMapName(int index) {
+    IAssetLoader* loader = Loader("Framework::LayeredMapFile Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    auto* map = dynamic_cast<XAssetLayeredMap*>(loader->AssetInfo(AT_LAYERED_MAP, index));
+    if (map == nullptr) {
+        NRV::Error("Framework::LayeredMapFile Map not found");
+        return {};
+    }
+    return map->Name;
+}
+
+std::string FrameworkAssets::LayeredMapFile(const std::string& name) {
+    IAssetLoader* loader = Loader("Framework::LayeredMapFile Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    for (int i = 0; i < loader->AssetCount(AT_LAYERED_MAP); ++i) {
+        auto* map = dynamic_cast<XAssetLayeredMap*>(loader->AssetInfo(AT_LAYERED_MAP, i));
+        if (map != nullptr && map->Name == name) {
+            return map->DataFile;
+        }
+    }
+    return {};
+}
+
+int FrameworkAssets::LayeredMapCount() {
+    IAssetLoader* loader = Loader("Framework::LayeredMapCount Missing AssetLoader Service");
+    return loader == nullptr ? 0 : loader->AssetCount(AT_LAYERED_MAP);
+}
+
+FrameworkAssets::tImageSection FrameworkAssets::Section(const std::string& name) {
+    IAssetLoader* loader = Loader(nullptr);
+    if (loader == nullptr) {
+        return EmptySection();
+    }
+    XAsset* asset = loader->AssetInfo(AT_IMAGE_SECTION, name);
+    auto* section = asset == nullptr ? nullptr : static_cast<tImageSection*>(asset->Get("Section"));
+    if (section == nullptr) {
+        NRV::Error("XFrameApp::Section Section (%s) not found", name.c_str());
+        return EmptySection();
+    }
+    return *section;
+}
+
+void* FrameworkAssets::MediaPart(int kind, const std::string& name, const char* part,
+                                 const char* missingService, const char* missingAsset) {
+    IAssetLoader* loader = Loader(missingService);
+    if (loader == nullptr) {
+        return nullptr;
+    }
+    XAsset* asset = loader->AssetInfo(kind, name);
+    void* found = asset == nullptr ? nullptr : asset->Get(part);
+    if (found == nullptr) {
+        NRV::Error(missingAsset, name.c_str());
+    }
+    return found;
+}
+
+Zandrel::XTexture* FrameworkAssets::Texture(const std::string& name) {
+    return static_cast<Zandrel::XTexture*>(MediaPart(AT_IMAGE, name, "Texture",
+                                                     "XFrameApp::Texture No AssetLoader found",
+                                                     "XFrameApp::Texture Texture %s not found"));
+}
+
+Zandrel::XFont* FrameworkAssets::Font(const std::string& name) {
+    return static_cast<Zandrel::XFont*>(MediaPart(AT_FONT, name, "Font",
+                                                  "XFrameApp::Font No AssetLoader found",
+                                                  "XFrameApp::Font Font %s not found"));
+}
+
+std::intptr_t FrameworkAssets::Sound(const std::string& name) {
+    auto* handle = static_cast<std::intptr_t*>(MediaPart(AT_SOUND, name, "Sound",
+                                                         "XFrameApp::Sound No AssetLoader found",
+                                                         "XFrameApp::Sound Sound %s not found"));
+    return handle == nullptr ? 0 : *handle;
+}
+
+void* FrameworkAssets::VertexBuffer(const std::string& name) {
+    return MediaPart(AT_MESH, name, "VertexBuffer", "XFrameApp::VertexBuffer No AssetLoader found",
+                     "XFrameApp::VertexBuffer VertexBuffer %s not found");
+}
+
+void* FrameworkAssets::Mesh(const std::string& name) {
+    return MediaPart(AT_MESH, name, "Mesh", "XFrameApp::Mesh No AssetLoader found",
+                     "XFrameApp::Mesh Mesh %s not found");
+}
+
+tBoundingBox FrameworkAssets::MeshBounds(const std::string& name) {
+    auto* box = static_cast<tBoundingBox*>(
+        MediaPart(AT_MESH, name, "BoundingBox", "XFrameApp::MeshBounds No AssetLoader found",
+                  "XFrameApp::MeshBounds MeshBounds %s not found"));
+    return box == nullptr ? tBoundingBox{} : *box;
+}
+
+tSpline FrameworkAssets::Spline(const std::string& name) {
+    auto* spline = static_cast<tSpline*>(MediaPart(AT_SPLINE, name, "Spline",
+                                                   "XFrameApp::Spline No AssetLoader found",
+                                                   "XFrameApp::Spline Spline %s not found"));
+    return spline == nullptr ? tSpline{} : *spline;
+}
+
+XAssetTileset* FrameworkAssets::Tileset(IAssetLoader& loader, const std::string& name) {
+    return Built<XAssetTileset>(loader, AT_TILESET, name);
+}
+
+FrameworkAssets::tImageSection FrameworkAssets::Tile(const std::string& tileset, int index) {
+    IAssetLoader* loader = Loader("CXFrameApp::Tile Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return EmptySection();
+    }
+    XAssetTileset* tiles = Tileset(*loader, tileset);
+    if (tiles == nullptr) {
+        NRV::Error("CXFrameApp::Tile Tileset %s not found", tileset.c_str());
+        return EmptySection();
+    }
+    if (index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
+        NRV::Error("CXFrameApp::Tile Tile %d not found", index);
+        return EmptySection();
+    }
+    const tTile& tile = tiles->Tiles[std::size_t(index)];
+    return tile.Animation.empty() ? Section(tile.Section) : AnimationSection(tile.Position);
+}
+
+std::string FrameworkAssets::TileName(const std::string& tileset, int index) {
+    IAssetLoader* loader = Loader("CXFrameApp::TileName Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    XAssetTileset* tiles = Tileset(*loader, tileset);
+    if (tiles == nullptr) {
+        NRV::Error("CXFrameApp::TileName Tileset %s not found", tileset.c_str());
+        return {};
+    }
+    if (index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
+        return {};
+    }
+    return tiles->Tiles[std::size_t(index)].Section;
+}
+
+int FrameworkAssets::TilesetCount(const std::string& tileset) {
+    IAssetLoader* loader = Loader("CXFrameApp::TilesetCount Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return 0;
+    }
+    XAssetTileset* tiles = Tileset(*loader, tileset);
+    if (tiles == nullptr) {
+        NRV::Error("CXFrameApp::TilesetCount Tileset %s not found", tileset.c_str());
+        return 0;
+    }
+    return int(tiles->Tiles.size());
+}
+
+int FrameworkAssets::TileFlags(const std::string& tileset, int index) {
+    IAssetLoader* loader = Loader("CXFrameApp::TileFlags Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return 0;
+    }
+    XAssetTileset* tiles = Tileset(*loader, tileset);
+    if (tiles == nullptr) {
+        NRV::Error("CXFrameApp::TileFlags Tile %d not found", index);
+        return 0;
+    }
+    if (index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
+        return 0;
+    }
+    return tiles->Tiles[std::size_t(index)].Flags;
+}
+
+FrameworkAssets::tAnimation FrameworkAssets::Animation(const std::string& name) {
+    IAssetLoader* loader = Loader("CXFrameApp::Animation Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    XAsset* asset = loader->AssetInfo(AT_ANIMATION, name);
+    auto* animation =
+        asset == nullptr ? nullptr : static_cast<tAnimation*>(asset->Get("Animation"));
+    if (animation == nullptr) {
+        NRV::Error("CXFrameApp::Animation Animation %s not found", name.c_str());
+        return {};
+    }
+    return *animation;
+}
+
+FrameworkAssets::tAnimationPos FrameworkAssets::AnimationPos(const std::string& name) {
+    IAssetLoader* loader = Loader("CXFrameApp2d::AnimationPos Missing AssetLoader Service");
+    if (loader == nullptr) {
+        return {};
+    }
+    XAsset* asset = loader->AssetInfo(AT_ANIMATION, name);
+    auto* id = asset == nullptr ? nullptr : static_cast<std::uint32_t*>(asset->Get("AnimationID"));
+    if (id == nullptr) {
+        NRV::Error("CXFrameApp2d::AnimationPos Animation %s not found", name.c_str());
+        return {};
+    }
+    return {*id, 0, 0};
+}
+
+} // namespace NRV::Gamebase
