@@ -65,6 +65,7 @@ Level& Level::operator=(const Level& other) {
     Dimmed = other.Dimmed;
     assets_ = other.assets_;
     units_.clear();
+    unitsByTypeValid_ = false;
     for (const std::unique_ptr<Unit>& unit : other.units_) {
         units_.push_back(unit->Clone());
     }
@@ -92,7 +93,7 @@ void Level::Update(float seconds) {
 void Level::AnimateUnits(float seconds) {
     for (std::size_t i = 0; i < units_.size();) {
         if (units_[i]->Dead) {
-            units_.erase(units_.begin() + std::ptrdiff_t(i));
+            EraseUnit(i);
             continue;
         }
         units_[i]->Animate(*this, seconds);
@@ -104,7 +105,7 @@ void Level::StepUnits() {
     // Index-based: units appended by a step are reached in this same pass.
     for (std::size_t i = 0; i < units_.size();) {
         if (units_[i]->Dead) {
-            units_.erase(units_.begin() + std::ptrdiff_t(i));
+            EraseUnit(i);
             continue;
         }
         units_[i]->Step(*this);
@@ -293,7 +294,26 @@ bool Level::CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy,
 
 bool Level::TouchesUnitOfType(const Unit& unit, std::int32_t type) const {
     const Rect bounds = unit.GetBounds();
-    for (const std::unique_ptr<Unit>& other : units_) {
+    if (type < 0 || type >= UNIT_TYPE_COUNT) {
+        for (const std::unique_ptr<Unit>& other : units_) {
+            if (other->UnitType == type && other->GetBounds().Overlaps(bounds)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!unitsByTypeValid_) {
+        for (std::vector<const Unit*>& list : unitsByType_) {
+            list.clear();
+        }
+        for (const std::unique_ptr<Unit>& other : units_) {
+            if (other->UnitType >= 0 && other->UnitType < UNIT_TYPE_COUNT) {
+                unitsByType_[other->UnitType].push_back(other.get());
+            }
+        }
+        unitsByTypeValid_ = true;
+    }
+    for (const Unit* other : unitsByType_[type]) {
         if (other->UnitType == type && other->GetBounds().Overlaps(bounds)) {
             return true;
         }
@@ -318,12 +338,24 @@ Unit* Level::UnitAt(float x, float y) const {
 }
 
 void Level::AddUnit(std::unique_ptr<Unit> unit) {
-    if (unit) {
-        units_.push_back(std::move(unit));
+    if (!unit) {
+        return;
     }
+    if (unitsByTypeValid_ && unit->UnitType >= 0 && unit->UnitType < UNIT_TYPE_COUNT) {
+        unitsByType_[unit->UnitType].push_back(unit.get());
+    } else {
+        unitsByTypeValid_ = false;
+    }
+    units_.push_back(std::move(unit));
+}
+
+void Level::EraseUnit(std::size_t index) {
+    unitsByTypeValid_ = false;
+    units_.erase(units_.begin() + std::ptrdiff_t(index));
 }
 
 void Level::ClearUnits() {
+    unitsByTypeValid_ = false;
     units_.clear();
 }
 
@@ -346,6 +378,7 @@ void Level::ResetForPlay() {
 }
 
 void Level::DeleteDeadUnits() {
+    unitsByTypeValid_ = false;
     std::erase_if(units_, [](const std::unique_ptr<Unit>& unit) { return unit->Dead != 0; });
 }
 

@@ -106,6 +106,8 @@ public:
     // True when the unit's centre column may move by (dx, dy).
     bool CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy, std::uint32_t& result) const;
 
+    // Whether any unit of that type overlaps the unit. A unit's type is
+    // taken as fixed once it is on the level.
     bool TouchesUnitOfType(const Unit& unit, std::int32_t type) const;
     // The first unit whose bounds hold the point (truncated), or null.
     Unit* UnitAt(float x, float y) const;
@@ -136,11 +138,16 @@ public:
 private:
     bool IsRemovable(const Tile& tile) const;
     void DeleteDeadUnits();
+    void EraseUnit(std::size_t index);
 
     std::vector<std::unique_ptr<Unit>> units_;
     IGameAssets* assets_ = nullptr;
     // Scratch list of Collide, kept to spare an allocation per call.
     mutable std::vector<Point> origins_;
+    // The units of each type, so that every soldier's look for its exit
+    // scans the exits and not every soldier. Rebuilt after deletions.
+    mutable std::vector<const Unit*> unitsByType_[UNIT_TYPE_COUNT];
+    mutable bool unitsByTypeValid_ = false;
 };
 
 } // namespace TM

@@ -12,14 +12,19 @@ constexpr std::int32_t FALL_ANIMATION_PIXELS = 3;
 
 } // namespace
 
-TinSoldier::TinSoldier(bool red) : Red(red ? 1 : 0), ColorSuffix(red ? ".Red" : ".Blue") {}
+TinSoldier::TinSoldier(bool red)
+    : Red(red ? 1 : 0), ColorSuffix(red ? ".Red" : ".Blue"),
+      walkLeft_("Unit.TinSoldier" + ColorSuffix + ".L"),
+      walkRight_("Unit.TinSoldier" + ColorSuffix + ".R"),
+      standLeft_("Unit.TinSoldier" + ColorSuffix + ".Stand." + "L"),
+      standRight_("Unit.TinSoldier" + ColorSuffix + ".Stand." + "R") {}
 
-std::string TinSoldier::WalkAnimation() const {
-    return "Unit.TinSoldier" + ColorSuffix + (FacingLeft ? ".L" : ".R");
+const std::string& TinSoldier::WalkAnimation() const {
+    return FacingLeft ? walkLeft_ : walkRight_;
 }
 
-std::string TinSoldier::StandAnimation() const {
-    return "Unit.TinSoldier" + ColorSuffix + ".Stand." + (FacingLeft ? "L" : "R");
+const std::string& TinSoldier::StandAnimation() const {
+    return FacingLeft ? standLeft_ : standRight_;
 }
 
 void TinSoldier::Step(Level& level) {

@@ -21,11 +21,18 @@ public:
     void RestoreStart() override;
     std::unique_ptr<Unit> Clone() const override;
 
-    std::string WalkAnimation() const;
-    std::string StandAnimation() const;
+    const std::string& WalkAnimation() const;
+    const std::string& StandAnimation() const;
 
     std::uint8_t Red = 1;
     std::string ColorSuffix;
+
+private:
+    // Built once: the names are asked for on every logic step.
+    std::string walkLeft_;
+    std::string walkRight_;
+    std::string standLeft_;
+    std::string standRight_;
 
 protected:
     TinSoldier(const TinSoldier&) = default;

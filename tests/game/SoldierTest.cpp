@@ -195,6 +195,26 @@ TEST_F(SoldierTest, PassesExitsOfTheOtherColour) {
     EXPECT_EQ(assets.sounds, (std::vector<std::string>{"Goal"}));
 }
 
+TEST_F(SoldierTest, SeesExitsAddedAndRemovedWhileTheLevelRuns) {
+    Build({{"r.....", "######"}});
+    Steps(1); // the soldier has looked for exits once
+    auto exit = TM::CreateUnit(TM::UnitExitRed, &assets);
+    exit->Position = TM::Testing::UnitFeet(4, 0);
+    Unit* added = exit.get();
+    level.AddUnit(std::move(exit));
+    Steps(120);
+    EXPECT_EQ(level.Arrived, 1u);
+
+    added->Dead = 1;
+    auto soldier = TM::CreateUnit(TM::UnitTinSoldierRed, &assets);
+    soldier->Position = TM::Testing::UnitFeet(0, 0);
+    soldier->FacingLeft = 0;
+    level.AddUnit(std::move(soldier));
+    Steps(150);
+    EXPECT_EQ(level.Arrived, 1u);
+    EXPECT_EQ(level.Units().size(), 1u);
+}
+
 TEST_F(SoldierTest, UpdateRunsOneStepPerFiftiethOfASecondAndAnimatesByTheFrameTime) {
     Build({{"r...", "####"}});
     level.Update(0.05f);
