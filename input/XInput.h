@@ -11,6 +11,7 @@
 // one key code. All key and virtual-key queries answer false or 0 while the
 // service is not initialised.
 
+#include "core/Delegate.h"
 #include "core/EventProducer.h"
 #include "core/IService.h"
 #include "core/ITask.h"
