@@ -22,7 +22,7 @@ cmake -S . -B build/gcc -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
     -DTINMARCH_WERROR=ON > /dev/null
 cmake --build build/gcc -j "$jobs"
 ctest --test-dir build/gcc -j "$jobs" --label-exclude xvfb
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/gcc -j 1 --label-regex xvfb \
+TINMARCH_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/gcc -j 1 --label-regex xvfb \
     --no-tests=ignore
 
 step "clang build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -31,7 +31,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
     -DTINMARCH_BENCH=OFF > /dev/null
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan -j "$jobs" --label-exclude xvfb
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/asan -j 1 --label-regex xvfb \
+TINMARCH_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build/asan -j 1 --label-regex xvfb \
     --no-tests=ignore
 
 step "fuzz targets"

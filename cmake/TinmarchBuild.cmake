@@ -35,21 +35,24 @@ function(tinmarch_library name)
     endif()
 endfunction()
 
-# tinmarch_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
+# tinmarch_test(<name> SOURCES ... DEPENDS ... [LABELS label])
 # A GoogleTest executable whose cases ctest lists one by one. Tests run headless
-# on SDL's dummy drivers unless they carry the "xvfb" label.
+# on SDL's dummy drivers (tests/testkit/TestMain.cpp); those labelled "xvfb"
+# need a display and run under Xvfb with TINMARCH_TEST_DISPLAY set.
 function(tinmarch_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABELS" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${TINMARCH_WARNINGS})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock
-                                          GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} testkit_main GTest::gtest GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                              ${CMAKE_BINARY_DIR}/tests)
-    set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    # Only single-valued properties survive gtest_discover_tests.
+    set(properties "")
+    if(ARG_LABELS)
+        set(properties PROPERTIES LABELS ${ARG_LABELS})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests ${properties})
 endfunction()
 
 # tinmarch_fuzzer(<name> SOURCES ... DEPENDS ... [CORPUS dir])

@@ -19,6 +19,8 @@ public:
     void Release() override {}
     bool SetVolume(int, int) override { return true; }
     bool Play(std::intptr_t, int) override { return true; }
+    std::intptr_t LoadEffect(const std::string&) override { return 1; }
+    void ReleaseEffect(std::intptr_t) override {}
 };
 
 class FakeMusic : public Zandrel::XMusic {
