@@ -16,7 +16,6 @@ namespace {
 class SdlMusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlTest::UseDummyAudio();
         library = SdlTest::LoadPlugin("sdl_music");
         ASSERT_NE(library, nullptr);
         music = SdlTest::InterfaceOf<Zandrel::XMusic>(*library);

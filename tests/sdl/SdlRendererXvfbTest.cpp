@@ -75,7 +75,6 @@ void DrawCard(Zandrel::XRenderer& renderer, const Zandrel::tImageSection& sectio
 TEST(SdlRendererXvfbTest, DrawsInARealWindowAndFollowsItsSize) {
     // ctest asks every test for the dummy driver; this one needs X.
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    SdlTest::UseDummyAudio();
 #ifdef SDL_TEST_ASAN
     // Mesa's GL driver keeps memory it never frees and is unloaded before
     // the leak check, where no suppression can name it: under the sanitizer

@@ -17,7 +17,6 @@ namespace {
 class SdlSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlTest::UseDummyAudio();
         folder =
             std::filesystem::temp_directory_path() / ("sdl_sound_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);

@@ -17,13 +17,6 @@
 
 namespace SdlTest {
 
-// The sound tests need SDL's dummy audio driver; ctest passes only the
-// video driver through test discovery, so the tests ask for it themselves
-// unless a driver was chosen.
-inline void UseDummyAudio() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
 // The build's plug-in folder; the tests run from their own folder.
 inline std::unique_ptr<Platform::DynamicLibrary> LoadPlugin(const std::string& name) {
     return Platform::DynamicLibrary::Load(std::string(TINMARCH_SDL_PLUGIN_DIR) + "/" + name);
