@@ -1,5 +1,6 @@
 #include "framework/CXFrameApp.h"
 
+#include "Common/Grafik/ImageFormatManager.h"
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "input/XInput.h"
@@ -49,6 +50,7 @@ CXFrameApp::CXFrameApp() : subclassManager_(&Platform::MessageQueue::DefaultProc
     IEnvironment& registry = Registry();
     registry.SetService("GlobalRegistry", static_cast<LocalRegistry*>(this));
     registry.SetService("GlobalQueue", &EventQueue::Instance());
+    registry.SetService("ImageLoader", &Graphic::ImageFormatManager::Instance());
     registry.SetService("SubclassManager", &subclassManager_);
     registry.SetService("Logger", &debugService_);
     registry.SetService("WindowFrame", &Frame());
@@ -73,8 +75,8 @@ CXFrameApp::~CXFrameApp() {
         window_.reset();
     }
     IEnvironment& registry = Registry();
-    for (const char* name :
-         {"GlobalRegistry", "GlobalQueue", "SubclassManager", "Logger", "WindowFrame"}) {
+    for (const char* name : {"GlobalRegistry", "GlobalQueue", "ImageLoader", "SubclassManager",
+                             "Logger", "WindowFrame"}) {
         registry.RemoveService(name);
     }
 }

@@ -1,5 +1,6 @@
 #include "framework/CXFrameApp.h"
 
+#include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
@@ -91,6 +92,17 @@ protected:
     std::uint64_t now = 1'000'000'000;
     std::unique_ptr<TestApp> app;
 };
+
+TEST_F(CXFrameAppTest, ShellServicesAreRegisteredWhileItLives) {
+    auto& registry = NRV::Service::Environment::Instance();
+    for (const char* name : {"GlobalRegistry", "GlobalQueue", "ImageLoader", "SubclassManager",
+                             "Logger", "WindowFrame"}) {
+        EXPECT_NE(registry.GetService(name), nullptr) << name;
+    }
+    app.reset();
+    EXPECT_EQ(registry.GetService("ImageLoader"), nullptr);
+    EXPECT_EQ(NRV::EventQueue::Instance().EventId("App.ShutDown"), -1);
+}
 
 TEST_F(CXFrameAppTest, WindowHasTheClientSizeAndTheChainEndsInTheShell) {
     Platform::Rect client = app->Window()->ClientRect();
