@@ -24,6 +24,13 @@ struct OpenJoystick {
 // Device 0 is the keyboard, 1 the mouse, then the joysticks.
 class SdlDevices final : public InputDeviceSource {
 public:
+    ~SdlDevices() override {
+        // After SDL_Quit the joysticks are gone already.
+        if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
+            Close();
+        }
+    }
+
     bool Enumerate(std::vector<DeviceInfo>& out) override {
         Close();
         out.clear();
@@ -274,9 +281,8 @@ std::unique_ptr<InputDeviceSource>& Installed() {
 
 InputDeviceSource& InputDevices::Source() {
     if (Installed() == nullptr) {
-        // Never destroyed: SDL may already be shut down at process exit.
-        static auto* sdl = new SdlDevices;
-        return *sdl;
+        static SdlDevices sdl;
+        return sdl;
     }
     return *Installed();
 }

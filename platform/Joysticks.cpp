@@ -14,6 +14,19 @@ constexpr int SUPPORTED_JOYSTICKS = 2;
 
 class SdlJoysticks final : public JoystickSource {
 public:
+    ~SdlJoysticks() override {
+        // After SDL_Quit the joysticks are gone already.
+        if (!started_ || SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
+            return;
+        }
+        for (auto& [index, joystick] : open_) {
+            if (joystick != nullptr) {
+                SDL_JoystickClose(joystick);
+            }
+        }
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+
     int Count() override { return SUPPORTED_JOYSTICKS; }
 
     int Position(int index, JoystickPosition& out) override {
@@ -65,9 +78,8 @@ std::unique_ptr<JoystickSource>& Installed() {
 
 JoystickSource& Current() {
     if (Installed() == nullptr) {
-        // Never destroyed: SDL may already be shut down at process exit.
-        static auto* sdl = new SdlJoysticks;
-        return *sdl;
+        static SdlJoysticks sdl;
+        return sdl;
     }
     return *Installed();
 }
