@@ -482,11 +482,16 @@ bool Component::HandleOwnEvent(const ComponentEvent& event) {
 }
 
 void Component::ParseXML(const NRV::Strings::XMLElement& element, NRV::IEnvironment*) {
-    SetPosition(ParseNumber(element.Attribute("X")), ParseNumber(element.Attribute("Y")));
+    // Positions and sizes far beyond any display are cut back, so that the
+    // edge and layout arithmetic never leaves the 32-bit range.
+    auto coordinate = [&](const char* name) {
+        return std::clamp(ParseNumber(element.Attribute(name)), -MAX_COORDINATE, MAX_COORDINATE);
+    };
+    SetPosition(coordinate("X"), coordinate("Y"));
     if (element.HasAttribute("W")) {
-        SetSize(ParseNumber(element.Attribute("W")), ParseNumber(element.Attribute("H")));
+        SetSize(coordinate("W"), coordinate("H"));
     } else {
-        SetSize(ParseNumber(element.Attribute("Width")), ParseNumber(element.Attribute("Height")));
+        SetSize(coordinate("Width"), coordinate("Height"));
     }
     SetCaption(element.Attribute("Caption"));
     SetID(ParseNumber(element.Attribute("ID")));

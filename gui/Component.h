@@ -33,6 +33,8 @@ namespace GUI {
 using OutputHandler = NRV::Delegate<void(const OutputEvent&)>;
 
 inline constexpr int COLOR_COUNT = 34;
+// The largest position or size a GUI document may give.
+inline constexpr int MAX_COORDINATE = 1 << 20;
 
 class Component : public ComponentContainer, public NRV::EventListener<ComponentEvent> {
 public:

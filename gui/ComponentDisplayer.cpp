@@ -1,7 +1,9 @@
 #include "gui/ComponentDisplayer.h"
 
 #include "core/IEnvironment.h"
+#include "gui/AssetLookup.h"
 #include "input/XInput.h"
+#include "platform/DebugOutput.h"
 #include "platform/SystemSettings.h"
 
 #include <cmath>
@@ -42,6 +44,7 @@ ComponentDisplayer::ComponentDisplayer()
     : defaultColours_(SystemDefaultColours()),
       defaultSections_(DEFAULT_SECTION_COUNT, EmptySection()) {
     client_ = Rect{0, 0, displayWidth_, displayHeight_};
+    RegisterStandardClasses(classes_);
     previousCurrent_ = g_current;
     g_current = this;
 }
@@ -123,7 +126,24 @@ void ComponentDisplayer::SetDefaultSection(int slot, const Zandrel::tImageSectio
 }
 
 Zandrel::XTexture* ComponentDisplayer::LookUpImage(const std::string& name) const {
-    return imageLookup_ ? imageLookup_(name) : nullptr;
+    if (imageLookup_) {
+        return imageLookup_(name);
+    }
+    return LookUpTexture(Environment(), name);
+}
+
+bool ComponentDisplayer::ProcessNotification(const std::string& message, NRV::IService*) {
+    if (message != "AssetLoader.AssetsLoaded") {
+        return false;
+    }
+    if (!HasAssetLoader(Environment())) {
+        NRV::DebugPrint("CAbstractComponentDisplayer No AssetLoader found");
+        return true;
+    }
+    if (Zandrel::XFont* font = LookUpFont(Environment(), "GUI.Default")) {
+        SetDefaultFont(font);
+    }
+    return true;
 }
 
 void ComponentDisplayer::SetDisplaySize(int width, int height) {

@@ -18,6 +18,7 @@
 
 #include "core/EventListener.h"
 #include "core/Service.h"
+#include "gui/ClassRegistry.h"
 #include "gui/GUIComponent.h"
 #include "input/InputEvent.h"
 
@@ -114,9 +115,14 @@ public:
         defaultCustomSections_[slot] = section;
     }
 
+    // The class registry of GUI documents; the standard classes are
+    // registered at construction.
+    ClassRegistry& Classes() { return classes_; }
+
     // The "Screen" background picture: a texture drawn at (0, 0) behind the
     // first top-level component when that is a screen with an image name.
-    // The lookup turns an image name into its texture (null: not found).
+    // The lookup turns an image name into its texture (null: not found);
+    // without one, image assets are read through the "AssetLoader" service.
     using ImageLookup = std::function<Zandrel::XTexture*(const std::string&)>;
     void SetImageLookup(ImageLookup lookup) { imageLookup_ = std::move(lookup); }
     Zandrel::XTexture* LookUpImage(const std::string& name) const;
@@ -129,7 +135,9 @@ public:
     // Input events.
     bool ProcessEvent(const Zandrel::tInputEvent& event) override;
 
-    // Service.
+    // Service. "AssetLoader.AssetsLoaded" takes the font asset "GUI.Default"
+    // as the default font.
+    bool ProcessNotification(const std::string& message, NRV::IService* sender) override;
     void ServiceAdded(const std::string& name, NRV::IService* service) override;
     void ServiceRemoved(const std::string& name, NRV::IService* service) override;
     void OnRegistered() override;
@@ -164,6 +172,7 @@ private:
     int virtualHeight_ = 0;
     std::int32_t previousButtons_ = 0;
     ImageLookup imageLookup_;
+    ClassRegistry classes_;
     ComponentDisplayer* previousCurrent_ = nullptr;
 };
 

@@ -1,7 +1,10 @@
 #include "gui/GUIComponent.h"
 
+#include "gui/AssetLookup.h"
 #include "gui/ComponentDisplayer.h"
+#include "platform/DebugOutput.h"
 #include "plugins/XRenderer.h"
+#include "util/XMLElement.h"
 
 #include <algorithm>
 
@@ -121,9 +124,73 @@ void GUIComponent::RecalcClientRect() {
     }
 }
 
+namespace {
+
+struct SlotAttribute {
+    const char* name;
+    int slot;
+};
+
+constexpr SlotAttribute kSectionAttributes[] = {
+    {"EdgeTopLeft", 0},         {"EdgeTop", 1},
+    {"EdgeTopRight", 2},        {"EdgeLeft", 3},
+    {"EdgeRight", 4},           {"EdgeBottomLeft", 5},
+    {"EdgeBottom", 6},          {"EdgeBottomRight", 7},
+    {"SunkenEdgeTopLeft", 8},   {"SunkenEdgeTop", 9},
+    {"SunkenEdgeTopRight", 10}, {"SunkenEdgeLeft", 11},
+    {"SunkenEdgeRight", 12},    {"SunkenEdgeBottomLeft", 13},
+    {"SunkenEdgeBottom", 14},   {"SunkenEdgeBottomRight", 15},
+    {"Background", 16},
+};
+
+constexpr SlotAttribute kCustomSectionAttributes[] = {
+    {"CustomSection.Button", 10},          {"CustomSection.ButtonMouseOver", 11},
+    {"CustomSection.ButtonPushed", 12},    {"CustomSection.ButtonDisabled", 16},
+    {"CustomSection.ToggleMinus", 4},      {"CustomSection.TogglePlus", 5},
+    {"CustomSection.ArrowUp", 0},          {"CustomSection.ArrowUpMouseOver", 17},
+    {"CustomSection.ArrowUpPushed", 18},   {"CustomSection.ArrowUpDisabled", 19},
+    {"CustomSection.ArrowDown", 1},        {"CustomSection.ArrowDownMouseOver", 20},
+    {"CustomSection.ArrowDownPushed", 21}, {"CustomSection.ArrowDownDisabled", 22},
+    {"CustomSection.CheckboxChecked", 7},  {"CustomSection.CheckboxUnchecked", 6},
+    {"CustomSection.CheckboxCheck", 8},    {"CustomSection.RadioChecked", 15},
+    {"CustomSection.RadioUnchecked", 14},
+};
+
+Zandrel::tImageSection SectionByName(NRV::IEnvironment* environment, const std::string& name) {
+    Zandrel::tImageSection section;
+    if (!LookUpSection(environment, name, section)) {
+        NRV::DebugPrint("GUIComponent::Section Section (%s) not found", name.c_str());
+        return EmptySection();
+    }
+    return section;
+}
+
+} // namespace
+
 void GUIComponent::ParseXML(const NRV::Strings::XMLElement& element,
                             NRV::IEnvironment* environment) {
     Component::ParseXML(element, environment);
+    if (!HasAssetLoader(environment)) {
+        return;
+    }
+    if (element.HasAttribute("Font")) {
+        const std::string& name = element.Attribute("Font");
+        if (Zandrel::XFont* font = LookUpFont(environment, name)) {
+            SetFont(font);
+        } else {
+            NRV::DebugPrint("GUIComponent::ParseXML Font (%s) not found", name.c_str());
+        }
+    }
+    for (const SlotAttribute& a : kSectionAttributes) {
+        if (element.HasAttribute(a.name)) {
+            SetSection(a.slot, SectionByName(environment, element.Attribute(a.name)));
+        }
+    }
+    for (const SlotAttribute& a : kCustomSectionAttributes) {
+        if (element.HasAttribute(a.name)) {
+            SetCustomSection(a.slot, SectionByName(environment, element.Attribute(a.name)));
+        }
+    }
 }
 
 void GUIComponent::Display(ComponentDisplayer& displayer) {

@@ -127,8 +127,9 @@ bool GUIHottip::ProcessEvent(const OutputEvent& event) {
         Disarm();
         break;
     case OET_DELETING:
+        // No RemoveListener here: it would end the delivery for the target's
+        // other listeners, and the target drops its listeners itself.
         Disarm();
-        target_->RemoveListener(this);
         target_ = nullptr;
         break;
     case OET_MOVED:

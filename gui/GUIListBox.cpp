@@ -63,7 +63,8 @@ void GUIListBox::UpdateLayout() {
 }
 
 void GUIListBox::SetItemSize(int height, int width) {
-    itemHeight_ = std::max(height, 1);
+    itemHeight_ = std::clamp(height, 1, MAX_COORDINATE);
+    width = std::min(width, MAX_COORDINATE);
     const int clientWidth = client_.Right - client_.Left - BarWidth();
     if ((style_ & STYLE_COLUMNS) != 0) {
         itemWidth_ = std::max(width, 4);

@@ -70,8 +70,11 @@ void GUIScrollBar::UpdateIcons() {
 }
 
 void GUIScrollBar::SetRange(std::int32_t minimum, std::int32_t maximum, std::int32_t visible) {
-    min_ = minimum;
-    max_ = maximum;
+    // Kept small enough that sums and differences of the three stay in range.
+    constexpr std::int32_t limit = 1 << 28;
+    min_ = std::clamp(minimum, -limit, limit);
+    max_ = std::clamp(maximum, -limit, limit);
+    visible = std::clamp(visible, -limit, limit);
     visible_ = visible == 0 ? 20 : visible;
     const std::int64_t span = std::int64_t(visible_) + max_ - min_;
     if (span == 0) {
@@ -90,7 +93,7 @@ void GUIScrollBar::ApplyVisibleArea() {
 }
 
 void GUIScrollBar::SetVisibleArea(std::int32_t visible) {
-    visible_ = visible;
+    visible_ = std::clamp(visible, -(1 << 28), 1 << 28);
     ApplyVisibleArea();
 }
 

@@ -175,8 +175,9 @@ void GUISlider::DisplayContent(ComponentDisplayer& displayer, int x, int y) {
 
 void GUISlider::ParseXML(const NRV::Strings::XMLElement& element, NRV::IEnvironment* environment) {
     GUIComponent::ParseXML(element, environment);
-    SetRange(ParseNumber(element.Attribute("FullLength")),
-             ParseNumber(element.Attribute("SliderLength")));
+    constexpr std::int32_t limit = 1 << 24;
+    SetRange(std::clamp(ParseNumber(element.Attribute("FullLength")), -limit, limit),
+             std::clamp(ParseNumber(element.Attribute("SliderLength")), -limit, limit));
 }
 
 void GUISlider::WriteXML(NRV::Strings::XMLElement& element) const {
