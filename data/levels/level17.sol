@@ -1,2 +1,2 @@
 single 0 6 12
-ramp 0 15 11
+ramp 0 14 11
