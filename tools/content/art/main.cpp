@@ -3,7 +3,8 @@
 //
 //   tinmarch-art <gfx-dir> [<mock-up.png>]
 //
-// <gfx-dir> receives the sheet PNGs and sections.tsv; the optional mock-up is
+// <gfx-dir> receives the sheet PNGs, the screen backgrounds as whole
+// pictures (background-*.png) and sections.tsv; the optional mock-up is
 // a 640 x 480 test scene drawn the way the game draws a level, for looking at
 // the artwork in place. Exit status 0 on success.
 #include "Artwork.h"
@@ -15,6 +16,7 @@
 #include "Tiles.h"
 #include "Units.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -36,6 +38,22 @@ int main(int argc, char** argv) {
     }
     for (const Art::PackedSheet& sheet : packing.sheets) {
         if (!Art::WritePng(outDir + "/" + sheet.file, Art::ToRgba8(sheet.image))) {
+            return 1;
+        }
+    }
+    // A screen draws its background as a whole image at the window's corner,
+    // so each background also gets a file of its own, named after the section
+    // ("Background.Title" -> "background-title.png").
+    for (const Art::Section& section : art.sections) {
+        const std::string prefix = "Background.";
+        if (section.name.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        std::string file = "background-";
+        for (char c : section.name.substr(prefix.size())) {
+            file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (!Art::WritePng(outDir + "/" + file + ".png", Art::ToRgba8(section.image))) {
             return 1;
         }
     }
