@@ -30,8 +30,8 @@ bool CDXInput::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle
     if (!XBasicInput::Initialize(environment, window)) {
         return false;
     }
-    Log("Input.General", "DXInput Initialize");
-    Log("Input.General", "DXInput Enumerating Devices");
+    Log("Input.Full", "DXInput Initialize");
+    Log("Input.Full", "DXInput Enumerating Devices");
     if (!EnumerateDevices()) {
         Log("Input.General", "DXInput Enumerating Devices failed");
         Platform::InputDevices::Source().Close();
@@ -40,11 +40,11 @@ bool CDXInput::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle
         XBasicInput::Release();
         return false;
     }
-    Log("Input.General", "DXInput Enumerating Devices done");
-    Log("Input.General", "DXInput Creating Virtual Keys");
+    Log("Input.Full", "DXInput Enumerating Devices done");
+    Log("Input.Full", "DXInput Creating Virtual Keys");
     CreateVirtualKeys();
-    Log("Input.General", "DXInput Creating Virtual Keys done");
-    Log("Input.General", "DXInput Initialize done");
+    Log("Input.Full", "DXInput Creating Virtual Keys done");
+    Log("Input.Full", "DXInput Initialize done");
     SetInitialized(true);
     if (IsActive()) {
         Activate(true);
@@ -270,14 +270,14 @@ bool CDXInput::Release() {
     if (!IsInitialized()) {
         return XBasicInput::Release();
     }
-    Log("Input.General", "DXInput Release");
+    Log("Input.Full", "DXInput Release");
     vkeys_.clear();
     Activate(false);
     Platform::InputDevices::Source().Close();
     dx_.clear();
     ClearDevices();
     XBasicInput::Release();
-    Log("Input.General", "DXInput Release done");
+    Log("Input.Full", "DXInput Release done");
     return true;
 }
 

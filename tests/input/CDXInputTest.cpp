@@ -2,11 +2,14 @@
 
 #include "FakeDevices.h"
 #include "InputRig.h"
+#include "framework/IDebugService.h"
 #include "platform/DebugOutput.h"
 #include "util/ByteBuffer.h"
 #include "util/MemoryStream.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -212,6 +215,42 @@ TEST_F(CDXInputTest, SwitchingWindowsReleasesAndReacquiresTheDevices) {
     Post(Platform::WM_ACTIVATE, Platform::WA_ACTIVE);
     EXPECT_TRUE(devices.playing[2]);
     EXPECT_TRUE(devices.acquired[3]);
+}
+
+// Keeps what the input service logs, channel first.
+struct RecordingLogger : NRV::IDebugService {
+    std::vector<std::string> lines;
+    void EnableViewer(const std::string&, bool) override {}
+    void EnableFile(const std::string&, bool) override {}
+    bool IsViewerEnabled(const std::string&) const override { return true; }
+    bool IsFileEnabled(const std::string&) const override { return false; }
+    void Log(const std::string& channel, const std::string& text) override {
+        lines.push_back(channel + ": " + text);
+    }
+    void LogFormat(const std::string& channel, const char* format, ...) override {
+        lines.push_back(channel + ": " + format);
+    }
+    bool Has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+TEST_F(CDXInputTest, ProgressAndFailuresGoToTheLoggerChannels) {
+    RecordingLogger logger;
+    environment.SetService("Logger", &logger);
+    input.Release();
+    ASSERT_TRUE(input.Initialize(&environment, window.get()));
+    input.SetDeviceForce(3, 0, 10);
+    devices.poll[1] = Platform::PollResult::Failed;
+    Frame();
+    environment.RemoveService("Logger");
+    EXPECT_TRUE(logger.Has("Input.Full: XBasicInput::Initialize"));
+    EXPECT_TRUE(logger.Has("Input.Full: Enum Device Pad"));
+    EXPECT_TRUE(logger.Has("Input.Full: Allocating 26 Virtual Keys"));
+    EXPECT_TRUE(logger.Has("Input.Full: Key Name Trigger"));
+    EXPECT_TRUE(
+        logger.Has("Input.General: SetDeviceForce: Accessing Device with no effect available"));
+    EXPECT_TRUE(logger.Has("Input.General: Poll failed 2"));
 }
 
 TEST_F(CDXInputTest, FailedEnumerationLeavesTheServiceUninitialised) {
