@@ -9,6 +9,8 @@
 // The level only uses the object it is given; whoever gives it keeps it alive
 // for as long as the level may run.
 
+#include "plugins/RenderTypes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,13 @@ public:
     virtual AnimationPosition AnimationStart(const std::string& name) = 0;
     // Moves a position on by that many milliseconds of play.
     virtual void AdvanceAnimation(AnimationPosition& position, float milliseconds) = 0;
+
+    // Drawing. The section of a tile type (2..25; others give the empty
+    // section), the named section, and the current frame's section of an
+    // animation position. Without them nothing has a texture.
+    virtual Zandrel::tImageSection TileSection(std::uint32_t) { return {}; }
+    virtual Zandrel::tImageSection Section(const std::string&) { return {}; }
+    virtual Zandrel::tImageSection AnimationSection(const AnimationPosition&) { return {}; }
 };
 
 } // namespace TM

@@ -46,6 +46,10 @@ namespace NRV::IO {
 class ByteBuffer;
 }
 
+namespace Zandrel {
+class XRenderer;
+}
+
 namespace TM {
 
 class Level : public NRV::Gamebase::TileLayer2D<Tile> {
@@ -122,6 +126,17 @@ public:
     bool IsDone() const { return Arrived >= Target; }
 
     void PlaySound(const std::string& name) const;
+
+    // Draws every cell and then every unit in list order under a camera
+    // built from Offset and Zoom, and leaves the world, view and projection
+    // transforms set for whatever the caller draws next. Cells never written
+    // show as magenta boxes; empty cells draw nothing; Dimmed halves every
+    // block colour. Every cell is visited, visible or not.
+    void Display(Zandrel::XRenderer& renderer) const;
+    // The mapping between window pixels of the 640 x 480 view and world
+    // pixels that Display draws with; picking uses it to find cells.
+    PointF WindowToWorld(PointF window) const;
+    PointF WorldToWindow(PointF world) const;
 
     float StepTime = 0.0f;
     PointF Offset{-320.0f, 240.0f};

@@ -3,6 +3,7 @@
 #include "game/Level.h"
 #include "game/StartSoldier.h"
 #include "game/TinSoldier.h"
+#include "plugins/XRenderer.h"
 #include "util/Chunk.h"
 #include "util/IIOStream.h"
 
@@ -102,6 +103,22 @@ void Unit::SetAnimation(const std::string& name) {
 void Unit::SetImage(const std::string& name) {
     AnimationName.clear();
     ImageName = name;
+}
+
+void Unit::Draw(Zandrel::XRenderer& renderer) {
+    Zandrel::tImageSection section;
+    if (assets_) {
+        section = ImageName.empty() ? assets_->AnimationSection(AnimationPos)
+                                    : assets_->Section(ImageName);
+    }
+    // Sections are drawn at half their pixel size; an unknown size (-1)
+    // draws nothing rather than a flipped quad.
+    const float halfWidth = float(std::max(section.Width, 0)) / 4.0f;
+    const float height = float(std::max(section.Height, 0)) / 2.0f;
+    const float x = float(Position.X);
+    const float y = float(Position.Y);
+    renderer.DrawQuad({x - halfWidth, y - height, 0}, {x + halfWidth, y - height, 0},
+                      {x - halfWidth, y, 0}, {x + halfWidth, y, 0}, section, 0xFFFFFFFFu);
 }
 
 void Unit::Animate(Level&, float seconds) {

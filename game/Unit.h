@@ -28,6 +28,10 @@ class Chunk;
 class IIOStream;
 } // namespace NRV::IO
 
+namespace Zandrel {
+class XRenderer;
+}
+
 namespace TM {
 
 class Level;
@@ -54,6 +58,11 @@ class Unit {
 public:
     Unit() = default;
     virtual ~Unit() = default;
+
+    // One untinted quad at half the section's pixel size, standing on
+    // Position: the still image when ImageName is set, else the current
+    // animation frame.
+    virtual void Draw(Zandrel::XRenderer& renderer);
 
     // Advances the animation by seconds of play; counts down a limited
     // lifetime and marks the unit dead when it runs out.
