@@ -21,6 +21,8 @@ using TM::Content::LevelSource;
 using TM::Content::SolutionBlock;
 
 const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
+// Levels the campaign must have, at least.
+constexpr int CAMPAIGN_LEVELS = 25;
 // Two minutes of play at normal speed.
 constexpr int MAX_STEPS = 50 * 120;
 constexpr std::uint32_t PLAYER_COLOR = 0xFFA1A1FF;
@@ -172,5 +174,12 @@ TEST_P(PlayLevel, WithoutBlocksTheLevelIsNotFinished) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, PlayLevel, testing::ValuesIn(PlayLevels()),
                          [](const auto& info) { return info.param; });
+
+TEST(Campaign, HasEnoughLevelsAndTheScenesOfTheTitleAndTheEnd) {
+    EXPECT_GE(PlayLevels().size(), std::size_t(CAMPAIGN_LEVELS));
+    for (const char* scene : {"level0", "levelback", "leveldone", "leveldone2"}) {
+        EXPECT_TRUE(std::filesystem::exists(LEVELS / (std::string(scene) + ".dat"))) << scene;
+    }
+}
 
 } // namespace
