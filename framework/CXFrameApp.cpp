@@ -193,6 +193,7 @@ int CXFrameApp::Run() {
     AddListener(this);
 
     if (!OnInit()) {
+        ReleaseFrameworkAssets();
         LoadRenderer("");
         LoadInput("");
         LoadSound("");
@@ -275,6 +276,7 @@ void CXFrameApp::RunFrame() {
         renderer->SaveScreenshot(name);
     }
     Update(elapsed);
+    AdvanceTileAnimations(elapsed * 1000.0f);
     Framework::ProcessQueuedEvents();
     EventQueue::Instance().ProcessEvents();
     DrawFrame();
@@ -323,6 +325,7 @@ void CXFrameApp::Shutdown() {
         Renderer()->PrepareShutdown();
     }
     ReleasePlugins();
+    ReleaseFrameworkAssets();
     if (window_ != nullptr) {
         window_->Destroy();
     }

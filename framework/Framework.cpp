@@ -1,5 +1,7 @@
 #include "framework/Framework.h"
 
+#include "assets/AppPath.h"
+#include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "input/XInput.h"
 #include "platform/DebugOutput.h"
@@ -76,7 +78,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
     return arguments;
 }
 
-Framework::Framework() {
+Framework::Framework() : FrameworkAssets(NRV::Service::Environment::Instance()) {
     AddHandler(LocalRegistry::Handler::Bind<&Framework::OnSettingChanged>(this));
 }
 
@@ -99,6 +101,8 @@ void Framework::OnSettingChanged(int kind, const std::string& key) {
         if (music_ != nullptr) {
             music_->SetVolume(musicVolume_);
         }
+    } else if (key == "GUI.Language") {
+        TextDatabase().SetLanguage(std::uint32_t(GetInt(key)));
     }
 }
 
@@ -425,6 +429,10 @@ bool Framework::SetProject(const std::string& projectFile, const std::string& su
                    settingsFolder_.c_str(), unsigned(errno));
         return false;
     }
+    // A missing or broken project is reported by the loader; the game then
+    // runs without assets, as it would without the folder.
+    Zandrel::Asset::XAssetLoader::Instance().LoadProject(
+        Zandrel::Asset::AppPath("%s", projectFile.c_str()));
     return true;
 }
 

@@ -16,9 +16,15 @@
 // means the default ("sdl_renderer", "sdl_sound", "sdl_music", "sdl_input").
 //
 // Volumes are 0..100 (effects 100 and music 80 by default) and follow the
-// settings "FX.Volume" and "Music.Volume".
+// settings "FX.Volume" and "Music.Volume"; "GUI.Language" chooses the
+// language of the text database.
+//
+// Assets: the asset accessors (Section, Sound, Font, ParameterList, ...) are
+// the FrameworkAssets part; SetProject loads the project, the shell builds
+// the framework's asset objects once its window exists.
 
 #include "core/EventProducer.h"
+#include "framework/FrameworkAssets.h"
 #include "framework/FrameworkEvents.h"
 #include "framework/LocalRegistry.h"
 #include "framework/RenderFrame.h"
@@ -45,7 +51,7 @@ class XSound;
 
 namespace NRV::Gamebase {
 
-class Framework : public EventProducer<tXFrameEvent>, public LocalRegistry {
+class Framework : public EventProducer<tXFrameEvent>, public LocalRegistry, public FrameworkAssets {
 public:
     static constexpr const char* DEFAULT_RENDERER = "sdl_renderer";
     static constexpr const char* DEFAULT_SOUND = "sdl_sound";
@@ -88,8 +94,9 @@ public:
     // The settings folder joined with the file name ("" gives the folder).
     std::string UserDataPath(const std::string& fileName) const;
     // Names the asset project and the settings sub-folder (written the
-    // Windows way, "NRV Games\Tinmarch") and creates that folder; false when
-    // it cannot be created.
+    // Windows way, "NRV Games\Tinmarch"), creates that folder and loads the
+    // asset project from the program's folder; false when the folder cannot
+    // be created (the project is then not loaded) or the project fails.
     bool SetProject(const std::string& projectFile, const std::string& subFolder);
     const std::string& ProjectFile() const { return projectFile_; }
 

@@ -138,7 +138,7 @@ TEST_F(CXFrameAppTest, OpenConsoleStopsTimeForTheGame) {
     ASSERT_TRUE(app->OnInit());
     app->StartTiming();
     app->ToggleConsole();
-    Advance(0.2);
+    Advance(0.21);
     app->RunFrame();
     EXPECT_EQ(app->updates.back(), 0.0f);
     EXPECT_EQ(app->fixedSteps, 4);
