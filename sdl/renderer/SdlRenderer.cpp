@@ -115,6 +115,7 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     }
     registry_ = registry;
     ResetDrawingState();
+    AttachAssets(registry);
     return true;
 }
 
@@ -186,8 +187,11 @@ void SdlRenderer::ResizeFrame(int width, int height) {
 }
 
 void SdlRenderer::Release() {
+    // The attachments go first: they point at the textures and fonts.
+    assets_.Release();
     batch_.Discard();
     inScene_ = false;
+    fonts_.clear();
     defaultFont_.reset();
     white_.reset();
     textureSet_.clear();
@@ -355,7 +359,18 @@ SdlTexture* SdlRenderer::Own(const Zandrel::XTexture* texture) const {
 }
 
 GlyphFont* SdlRenderer::OwnFont(const Zandrel::XFont* font) const {
-    return font != nullptr && font == defaultFont_.get() ? defaultFont_.get() : nullptr;
+    if (font == nullptr) {
+        return nullptr;
+    }
+    if (font == defaultFont_.get()) {
+        return defaultFont_.get();
+    }
+    for (const auto& own : fonts_) {
+        if (own.get() == font) {
+            return own.get();
+        }
+    }
+    return nullptr;
 }
 
 Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format) {

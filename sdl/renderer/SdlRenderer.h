@@ -31,12 +31,22 @@
 // (QuadBatch). Texts are quads from a glyph atlas (GlyphFont). Blend modes
 // and states: RendererStates.h.
 //
+// Media assets: with a registry that holds "AssetLoader", Initialize
+// attaches to every Image asset its texture (decoded by the registry's
+// "ImageLoader"), to every ImageSection its section record and to every Font
+// its font, then sends "AssetsLoaded" to "GUI" on behalf of the loader.
+// Relative files are in the program's folder, absolute ones are taken as
+// they are. An asset that cannot be built is reported and left without an
+// object (a section whose image is missing keeps a null texture). Release
+// detaches and frees them (AssetAttachments.h has the ownership rule).
+//
 // Ownership: textures and fonts belong to the renderer; Release frees them,
 // and must come before the window is destroyed. Textures drawn must be this
 // renderer's: a section with another texture, like one without, draws
 // nothing.
 
 #include "plugins/XRenderer.h"
+#include "sdl/renderer/AssetAttachments.h"
 #include "sdl/renderer/QuadBatch.h"
 
 #include <SDL.h>
@@ -105,6 +115,9 @@ public:
     Zandrel::Vector3 TransformPoint(Zandrel::Vector3 point,
                                     const Zandrel::Matrix4& matrix) override;
 
+    // The loader leaving the registry takes the attachments with it.
+    void ServiceRemoved(const std::string& name, NRV::IService* service) override;
+
     // The fonts CreateDefaultFont tries, in order.
     static std::vector<std::string> DefaultFontCandidates();
     // Whether SDL gave a hardware-accelerated renderer.
@@ -121,6 +134,12 @@ private:
     // The renderer's own texture behind a caller's pointer, or null.
     SdlTexture* Own(const Zandrel::XTexture* texture) const;
     GlyphFont* OwnFont(const Zandrel::XFont* font) const;
+
+    // Builds and attaches the media assets (SdlRendererAssets.cpp).
+    void AttachAssets(NRV::IEnvironment* registry);
+    void AttachImages(Zandrel::Asset::IAssetLoader& loader, NRV::IEnvironment& registry);
+    void AttachSections(Zandrel::Asset::IAssetLoader& loader);
+    void AttachFonts(Zandrel::Asset::IAssetLoader& loader);
 
     // World space to frame pixels through the current transforms.
     SDL_FPoint ToFrame(Zandrel::Vector3 point);
@@ -165,6 +184,9 @@ private:
     // One white pixel that untextured drawing is modulated from.
     std::unique_ptr<SdlTexture> white_;
     std::unique_ptr<GlyphFont> defaultFont_;
+    // The fonts of Font assets.
+    std::vector<std::unique_ptr<GlyphFont>> fonts_;
+    AssetAttachments assets_;
     QuadBatch batch_;
 };
 

@@ -1,5 +1,7 @@
 #include "sdl/sound/SdlSound.h"
 
+#include "assets/AppPath.h"
+#include "assets/MediaAssets.h"
 #include "platform/DebugOutput.h"
 #include "sdl/audio/MediaPath.h"
 #include "sdl/audio/MixerDevice.h"
@@ -27,13 +29,43 @@ bool SdlSound::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle
     environment_ = environment;
     Mix_AllocateChannels(std::clamp(channels, 1, MAX_CHANNELS));
     Mix_Volume(-1, MixerVolume());
+    AttachAssets(environment);
     return true;
+}
+
+void SdlSound::AttachAssets(NRV::IEnvironment* environment) {
+    using Zandrel::Asset::AT_SOUND;
+    Zandrel::Asset::IAssetLoader* loader = assets_.Begin(environment);
+    if (loader == nullptr) {
+        return;
+    }
+    for (int i = 0; i < loader->AssetCount(AT_SOUND); ++i) {
+        // Project files are relative to the program's folder as the loader
+        // sees it; absolute paths stay as they are.
+        std::string file = loader->AssetAttribute(AT_SOUND, i, "File");
+        if (file.empty() || file.front() != '/') {
+            file = Zandrel::Asset::AppPath("%s", file.c_str());
+        }
+        std::intptr_t handle = LoadEffect(file);
+        if (handle == 0) {
+            NRV::DebugPrint("SdlSound::Initialize Sound %s not loaded",
+                            loader->AssetAttribute(AT_SOUND, i, "Name").c_str());
+            continue;
+        }
+        assets_.Attach(AT_SOUND, i, std::make_unique<Zandrel::Asset::XAssetSound>(handle));
+    }
+}
+
+void SdlSound::ServiceRemoved(const std::string& name, NRV::IService* service) {
+    assets_.ServiceRemoved(name, service);
 }
 
 void SdlSound::Release() {
     if (!open_) {
         return;
     }
+    // The attachments go before the effects their handles name.
+    assets_.Release();
     Mix_HaltChannel(-1);
     for (auto& [handle, chunk] : effects_) {
         Mix_FreeChunk(chunk);

@@ -11,8 +11,16 @@
 // the effects playing now.
 //
 // Works on SDL's dummy audio driver, so the program runs headless.
+//
+// Sound assets: with a registry that holds "AssetLoader", Initialize loads
+// the "File" of every Sound asset (relative to the program's folder, or
+// absolute) and attaches an object whose Get("Sound") gives its handle; an
+// effect that cannot be loaded is reported and its asset left without an
+// object. Release detaches and frees them before the effects
+// (AssetAttachments.h has the ownership rule).
 
 #include "plugins/XSound.h"
+#include "sdl/renderer/AssetAttachments.h"
 
 #include <cstdint>
 #include <map>
@@ -37,17 +45,22 @@ public:
     std::intptr_t LoadEffect(const std::string& path) override;
     void ReleaseEffect(std::intptr_t sound) override;
 
+    // The loader leaving the registry takes the attachments with it.
+    void ServiceRemoved(const std::string& name, NRV::IService* service) override;
+
     int Volume() const { return volume_; }
 
 private:
     // Mix_Volume's scale of the current volume.
     int MixerVolume() const;
+    void AttachAssets(NRV::IEnvironment* environment);
 
     bool open_ = false;
     int volume_ = 100;
     std::intptr_t nextHandle_ = 1;
     std::map<std::intptr_t, Mix_Chunk*> effects_;
     NRV::IEnvironment* environment_ = nullptr;
+    SdlRender::AssetAttachments assets_;
 };
 
 } // namespace SdlMedia
