@@ -95,9 +95,9 @@ TEST_F(AssetProjectTest, SectionsLieInsideImagesThatExist) {
 TEST_F(AssetProjectTest, UnitValueListsNameAnimationsAndSectionsThatExist) {
     const std::set<std::string> sections = Names(AT_IMAGE_SECTION);
     const std::set<std::string> animations = Names(AT_ANIMATION);
-    for (const char* unit : {"Unit.TinSoldier.Red", "Unit.Exit.Red", "Unit.StartSoldier.Red",
-                             "Unit.TinSoldier.Blue", "Unit.Exit.Blue", "Unit.StartSoldier.Blue",
-                             "Unit.Splash"}) {
+    for (const char* unit :
+         {"Unit.TinSoldier.Red", "Unit.Exit.Red", "Unit.StartSoldier.Red", "Unit.TinSoldier.Blue",
+          "Unit.Exit.Blue", "Unit.StartSoldier.Blue", "Unit.Splash"}) {
         const int index = IndexOf(AT_PARAMETER_TABLE, unit);
         ASSERT_GE(index, 0) << unit;
         std::set<std::string> keys;
@@ -111,7 +111,8 @@ TEST_F(AssetProjectTest, UnitValueListsNameAnimationsAndSectionsThatExist) {
                 EXPECT_TRUE(sections.count(entry->Attribute("Value"))) << unit;
             }
         }
-        for (const char* key : {"Bounds.L", "Bounds.T", "Bounds.W", "Bounds.H", "Animation", "Image"}) {
+        for (const char* key :
+             {"Bounds.L", "Bounds.T", "Bounds.W", "Bounds.H", "Animation", "Image"}) {
             EXPECT_TRUE(keys.count(key)) << unit << " " << key;
         }
     }
@@ -260,7 +261,8 @@ TEST_F(GuiDocumentTest, ScreensNameFontsImagesAndHotTipTextsThatExist) {
     for (std::size_t i = 0; i < group->ChildCount(); ++i) {
         screens.insert(group->ChildAt(i)->Attribute("Name"));
         WalkXML(*group->ChildAt(i), [&](const NRV::Strings::XMLElement& e) {
-            const std::string where = group->ChildAt(i)->Attribute("Name") + " " + e.Attribute("ID");
+            const std::string where =
+                group->ChildAt(i)->Attribute("Name") + " " + e.Attribute("ID");
             if (e.HasAttribute("Font")) {
                 EXPECT_TRUE(fonts.count(e.Attribute("Font"))) << where;
             }
