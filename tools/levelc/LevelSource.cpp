@@ -74,6 +74,9 @@ bool CheckGrid(const std::vector<std::string>& rows, std::string& error) {
             if (aboveTall != (c == '|')) {
                 return cell("a tall block needs '|' below it, and '|' only there", x);
             }
+            if (x + 1 == width && wide.find(c) != std::string::npos) {
+                return cell("a two-cell block in the last column", x);
+            }
         }
     }
     for (std::size_t x = 0; x < width; ++x) {
