@@ -1,0 +1,15 @@
+# cmake -DSOURCE=<repository data folder> -DTARGET=<program folder> -P
+# Lays the game's files out as the program reads them.
+if(EXISTS "${SOURCE}/Tinmarch.assetproject")
+    file(COPY "${SOURCE}/Tinmarch.assetproject" DESTINATION "${TARGET}")
+endif()
+file(GLOB levels "${SOURCE}/levels/*.dat")
+foreach(level ${levels})
+    get_filename_component(name "${level}" NAME)
+    configure_file("${level}" "${TARGET}/data/${name}" COPYONLY)
+endforeach()
+foreach(folder sounds gfx)
+    if(IS_DIRECTORY "${SOURCE}/${folder}")
+        file(COPY "${SOURCE}/${folder}/" DESTINATION "${TARGET}/${folder}")
+    endif()
+endforeach()

@@ -1,0 +1,186 @@
+#include "game/Tinmarch.h"
+
+#include "framework/FrameworkAssets.h"
+#include "game/DisplayModes.h"
+#include "gui/Component.h"
+#include "platform/DebugOutput.h"
+#include "plugins/XRenderer.h"
+#include "plugins/XSound.h"
+
+namespace TM {
+
+namespace {
+
+Tinmarch* instance = nullptr;
+
+constexpr std::uint32_t LIGHT_COLOUR = 0xFF808080u;
+constexpr float CELL = 32.0f;
+constexpr float ICON_CELL = 16.0f;
+
+Zandrel::Asset::tAnimationPos ToFramework(const AnimationPosition& position) {
+    return {position.AnimationId, position.Frame, position.Time};
+}
+
+AnimationPosition FromFramework(const Zandrel::Asset::tAnimationPos& position) {
+    return {position.AnimationId, position.Frame, position.Time};
+}
+
+bool IsDrawnTile(const Tile& tile) {
+    return tile.TileType != TILE_NEVER_WRITTEN && tile.TileType != TILE_EMPTY &&
+           tile.TileType < TILE_TYPE_COUNT;
+}
+
+} // namespace
+
+bool IsButtonEntered(const GUI::OutputEvent& event) {
+    return event.Type == GUI::OET_MOUSE_ENTERED && event.Raiser &&
+           event.Raiser->ClassName() == "Button";
+}
+
+Tinmarch::Tinmarch() {
+    instance = this;
+    SetProject(PROJECT_FILE, SETTINGS_FOLDER);
+    NRV::DisplaySettings& display = DisplayMode();
+    display.Width = 640;
+    display.Height = 480;
+    display.Format = 4;
+    display.Fullscreen = false;
+}
+
+Tinmarch::~Tinmarch() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+Tinmarch* Tinmarch::Instance() {
+    return instance;
+}
+
+bool Tinmarch::OnInit() {
+    if (!InitPlugins()) {
+        ShowStartupError();
+        return false;
+    }
+    Zandrel::XRenderer* renderer = Renderer();
+    if (!renderer) {
+        ShowStartupError();
+        return false;
+    }
+    renderer->SetState(22, 26);
+    renderer->SetState(23, 26);
+    renderer->SetState(24, 26);
+    renderer->SetState(21, LIGHT_COLOUR);
+    Zandrel::tLight light{};
+    light.Color = LIGHT_COLOUR;
+    renderer->SetLight(light);
+
+    displayModes_ = ReadDisplayModes(*renderer);
+    LoadTileSections();
+    PlaySound("Rotate");
+    return true;
+}
+
+void Tinmarch::OnExit() {}
+
+void Tinmarch::Update(float elapsed) {
+    music_.Update(Framework::Music(), elapsed, MusicVolume());
+}
+
+bool Tinmarch::ProcessEvent(const GUI::OutputEvent& event) {
+    if (IsButtonEntered(event)) {
+        PlaySound("Button");
+    }
+    return false;
+}
+
+void Tinmarch::PlayMusic(const std::string& name) {
+    music_.Play(Framework::Music(), "sounds/" + name);
+}
+
+void Tinmarch::DrawBlock(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def) {
+    for (int dx = 0; dx < 2; ++dx) {
+        for (int dy = 0; dy < 2; ++dy) {
+            const TM::Tile& tile = def.Cell(dx, dy);
+            if (!IsDrawnTile(tile)) {
+                continue;
+            }
+            Zandrel::Vector3 p{x + CELL * float(dx), y + CELL * float(dy), 0};
+            renderer.DrawQuad(p, p + Zandrel::Vector3{CELL, 0, 0}, p + Zandrel::Vector3{0, CELL, 0},
+                              p + Zandrel::Vector3{CELL, CELL, 0}, tileSections_[tile.TileType],
+                              def.Color);
+        }
+    }
+}
+
+void Tinmarch::DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def,
+                             std::uint32_t colour) {
+    for (int dx = 0; dx < 2; ++dx) {
+        for (int dy = 0; dy < 2; ++dy) {
+            const TM::Tile& tile = def.Cell(dx, dy);
+            if (IsDrawnTile(tile)) {
+                renderer.DrawSection(x + ICON_CELL * float(dx), y + ICON_CELL * float(dy),
+                                     tileSections_[tile.TileType], colour, ICON_CELL, ICON_CELL, 0);
+            }
+        }
+    }
+}
+
+NRV::Gamebase::FrameworkAssets* Tinmarch::Accessors(const char* operation) {
+    // The shell carries the accessors once its asset part is in; until then
+    // the cross-cast finds none.
+    auto* accessors = dynamic_cast<NRV::Gamebase::FrameworkAssets*>(this);
+    if (!accessors) {
+        NRV::DebugPrint("Tinmarch::%s No asset accessors", operation);
+    }
+    return accessors;
+}
+
+void Tinmarch::LoadTileSections() {
+    for (std::uint32_t type = 0; type < TILE_TYPE_COUNT; ++type) {
+        const char* name = TileSectionName(type);
+        tileSections_[type] = name ? Section(name) : Zandrel::tImageSection{};
+    }
+}
+
+void Tinmarch::PlaySound(const std::string& name) {
+    auto* accessors = Accessors("PlaySound");
+    if (accessors && Framework::Sound()) {
+        Framework::Sound()->Play(accessors->Sound(name), 0);
+    }
+}
+
+std::string Tinmarch::ParameterList(const std::string& list, const std::string& key) {
+    auto* accessors = Accessors("ParameterList");
+    return accessors ? accessors->ParameterList(list, key) : std::string();
+}
+
+AnimationPosition Tinmarch::AnimationStart(const std::string& name) {
+    auto* accessors = Accessors("AnimationStart");
+    return accessors ? FromFramework(accessors->AnimationPos(name)) : AnimationPosition{};
+}
+
+void Tinmarch::AdvanceAnimation(AnimationPosition& position, float milliseconds) {
+    if (auto* accessors = Accessors("AdvanceAnimation")) {
+        Zandrel::Asset::tAnimationPos framework = ToFramework(position);
+        accessors->AdvanceAnimationPos(framework, milliseconds);
+        position = FromFramework(framework);
+    }
+}
+
+Zandrel::tImageSection Tinmarch::TileSection(std::uint32_t type) {
+    return type < TILE_TYPE_COUNT ? tileSections_[type] : Zandrel::tImageSection{};
+}
+
+Zandrel::tImageSection Tinmarch::Section(const std::string& name) {
+    auto* accessors = Accessors("Section");
+    return accessors ? accessors->Section(name) : Zandrel::tImageSection{};
+}
+
+Zandrel::tImageSection Tinmarch::AnimationSection(const AnimationPosition& position) {
+    auto* accessors = Accessors("AnimationSection");
+    return accessors ? accessors->AnimationSection(ToFramework(position))
+                     : Zandrel::tImageSection{};
+}
+
+} // namespace TM
