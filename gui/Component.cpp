@@ -73,9 +73,9 @@ Component::Component(int x, int y, int width, int height, std::int32_t id)
 Component::~Component() {
     // Listeners that keep a pointer to this component (a hot tip's target,
     // the loader's bookkeeping) forget it on OET_DELETING.
-    if (!IsDeleted()) {
-        SendEvent(OutputEvent{OET_DELETING, id_, 0, 0, 0, 0, this});
-    }
+    // A component deleted through its container has lost its listeners
+    // already; this reaches the ones of components destroyed otherwise.
+    SendEvent(OutputEvent{OET_DELETING, id_, 0, 0, 0, 0, this});
 }
 
 Component* Component::Add(std::unique_ptr<Component> child) {
@@ -179,7 +179,10 @@ void Component::ModifyStyle(std::uint32_t add, std::uint32_t remove) {
 }
 
 void Component::ModifyFlags(std::uint32_t add, std::uint32_t remove) {
-    flags_ = (flags_ & ~remove) | add;
+    // Deletion and focus are the tree's bookkeeping, never set from outside.
+    constexpr std::uint32_t internal = FLAG_DELETED | FLAG_FOCUSED;
+    const std::uint32_t kept = flags_ & internal;
+    flags_ = (((flags_ & ~remove) | add) & ~internal) | kept;
     ProcessEvent(MakeEvent(CET_FLAGS_CHANGED));
 }
 

@@ -280,7 +280,7 @@ void ComponentContainer::SetFocus(Component* component) {
     }
     focus_ = component;
     if (old != nullptr) {
-        old->ModifyFlags(0, FLAG_FOCUSED);
+        old->flags_ &= ~std::uint32_t(FLAG_FOCUSED);
         ComponentEvent lost;
         lost.Type = CET_FOCUS_LOST;
         old->ProcessEvent(lost);
@@ -288,7 +288,7 @@ void ComponentContainer::SetFocus(Component* component) {
                             reinterpret_cast<std::intptr_t>(component));
     }
     if (component != nullptr && focus_ == component) {
-        component->ModifyFlags(FLAG_FOCUSED, 0);
+        component->flags_ |= FLAG_FOCUSED;
         ComponentEvent gained;
         gained.Type = CET_FOCUS_GAINED;
         component->ProcessEvent(gained);

@@ -139,6 +139,16 @@ TEST_F(LoaderTest, ComponentAttributesAreRead) {
     EXPECT_EQ(screen->GetComponent(8)->TextAlignment(), 0x23);
 }
 
+TEST_F(LoaderTest, FlagsFromADocumentCannotMarkAComponentDeletedOrFocused) {
+    Init(
+        R"(<GUIComponent><S Name="M" Class="Screen"><L Class="Label" ID="1" Flags="0x4F"/></S></GUIComponent>)");
+    Component* label = Show("M")->GetComponent(1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->IsDeleted());
+    EXPECT_FALSE(label->HasFocus());
+    EXPECT_EQ(label->Flags() & (FLAG_HIDDEN | FLAG_DISABLED), FLAG_HIDDEN | FLAG_DISABLED);
+}
+
 TEST_F(LoaderTest, UnregisteredClassesAreSkippedWithTheirChildren) {
     Init(R"(<GUIComponent>
   <S Name="Main" Class="Screen">
