@@ -1,7 +1,9 @@
 #include "game/Tinmarch.h"
 
+#include "assets/AppPath.h"
 #include "framework/FrameworkAssets.h"
 #include "game/DisplayModes.h"
+#include "game/GameStates.h"
 #include "gui/Component.h"
 #include "platform/DebugOutput.h"
 #include "plugins/XRenderer.h"
@@ -37,9 +39,11 @@ bool IsButtonEntered(const GUI::OutputEvent& event) {
            event.Raiser->ClassName() == "Button";
 }
 
-Tinmarch::Tinmarch() {
+Tinmarch::Tinmarch() : levels_("", Zandrel::Asset::AppPath("%s", "")) {
     instance = this;
+    RegisterGameStates();
     SetProject(PROJECT_FILE, SETTINGS_FOLDER);
+    levels_ = LevelFiles(UserDataPath(""), Zandrel::Asset::AppPath("%s", ""));
     NRV::DisplaySettings& display = DisplayMode();
     display.Width = 640;
     display.Height = 480;

@@ -22,6 +22,7 @@
 #include "framework/CXFrameApp.h"
 #include "game/BlockCatalogue.h"
 #include "game/GameAssets.h"
+#include "game/LevelFiles.h"
 #include "game/MusicFader.h"
 #include "game/Tile.h"
 #include "gui/Events.h"
@@ -75,6 +76,8 @@ public:
                        std::uint32_t colour);
 
     const BlockCatalogue& Blocks() const { return blocks_; }
+    // The level files: the per-user folder first, then the program's.
+    const LevelFiles& Levels() const { return levels_; }
     const std::vector<Zandrel::tDisplayMode>& DisplayModes() const { return displayModes_; }
     const std::array<Zandrel::tImageSection, TILE_TYPE_COUNT>& TileSections() const {
         return tileSections_;
@@ -98,6 +101,7 @@ private:
     std::vector<Zandrel::tDisplayMode> displayModes_;
     std::array<Zandrel::tImageSection, TILE_TYPE_COUNT> tileSections_{};
     MusicFader music_;
+    LevelFiles levels_;
 };
 
 } // namespace TM

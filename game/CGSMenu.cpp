@@ -1,0 +1,7 @@
+#include "game/GameStates.h"
+
+namespace TM {
+
+void RegisterMenuStates() {}
+
+} // namespace TM
