@@ -39,7 +39,6 @@ public:
         }
         if (depth_ > 0) {
             pendingAdd_.push_back(handler);
-            changed_ = true;
         } else {
             handlers_.push_back(handler);
         }
@@ -51,7 +50,6 @@ public:
         }
         if (depth_ > 0) {
             pendingRemove_.push_back(handler);
-            changed_ = true;
         } else {
             std::erase(handlers_, handler);
         }
@@ -63,22 +61,17 @@ public:
             return;
         }
         pendingRemove_.insert(pendingRemove_.end(), handlers_.begin(), handlers_.end());
-        changed_ = true;
         abort_ = true;
     }
 
     void QueueEvent(const T& event) override { queue_.push_back(event); }
 
-    void SendEvent(const T& event) override {
-        changed_ = false;
-        Deliver(event);
-    }
+    void SendEvent(const T& event) override { Deliver(event); }
 
     void ProcessQueuedEvents() override {
         while (!queue_.empty()) {
             T event = queue_.front();
             queue_.pop_front();
-            changed_ = false;
             Deliver(event);
         }
     }
@@ -116,14 +109,12 @@ private:
             std::erase(handlers_, removed);
         }
         pendingRemove_.clear();
-        changed_ = false;
     }
 
     std::deque<T> queue_;
     std::vector<Handler> handlers_;
     std::vector<Handler> pendingAdd_;
     std::vector<Handler> pendingRemove_;
-    bool changed_ = false;
     bool abort_ = false;
     int depth_ = 0;
 };

@@ -43,7 +43,6 @@ public:
         }
         if (depth_ > 0) {
             pendingAdd_.push_back(listener);
-            changed_ = true;
         } else {
             listeners_.push_back(listener);
         }
@@ -55,7 +54,6 @@ public:
         }
         if (depth_ > 0) {
             pendingRemove_.push_back(listener);
-            changed_ = true;
         } else {
             std::erase(listeners_, listener);
         }
@@ -67,7 +65,6 @@ public:
             return;
         }
         pendingRemove_.insert(pendingRemove_.end(), listeners_.begin(), listeners_.end());
-        changed_ = true;
         abort_ = true;
     }
 
@@ -78,7 +75,6 @@ public:
     }
 
     bool SendEvent(const T& event) override {
-        changed_ = false;
         ++depth_;
         bool handled = false;
         // The list itself does not change during a delivery (changes wait in
@@ -104,7 +100,6 @@ public:
     void ProcessQueuedEvents() override {
         ++depth_;
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
-            changed_ = false;
             listeners_[i]->ProcessQueuedEvents();
         }
         --depth_;
@@ -134,15 +129,11 @@ private:
             std::erase(listeners_, removed);
         }
         pendingRemove_.clear();
-        changed_ = false;
     }
 
     std::vector<IEventListener<T>*> listeners_;
     std::vector<IEventListener<T>*> pendingAdd_;
     std::vector<IEventListener<T>*> pendingRemove_;
-    // Set while a delivery has deferred changes; informational, the pending
-    // lists themselves decide what is applied.
-    bool changed_ = false;
     bool abort_ = false;
     int depth_ = 0;
 };
