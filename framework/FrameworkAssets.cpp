@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_set>
 
 namespace NRV::Gamebase {
@@ -33,11 +34,6 @@ Zandrel::tImageSection EmptySection() {
     return section;
 }
 
-template <typename T>
-T* Built(IAssetLoader& loader, int kind, const std::string& name) {
-    return dynamic_cast<T*>(loader.AssetInfo(kind, name));
-}
-
 } // namespace
 
 FrameworkAssets::FrameworkAssets(IEnvironment& registry)
@@ -56,6 +52,30 @@ IAssetLoader* FrameworkAssets::Loader(const char* missingMessage) {
         NRV::Error("%s", missingMessage);
     }
     return loader;
+}
+
+template <typename T, typename Key, typename... Args>
+T* FrameworkAssets::Find(int kind, const Key& key, const char* part, const char* missingService,
+                         const char* missingAsset, Args... args) {
+    IAssetLoader* loader = Loader(missingService);
+    if (loader == nullptr) {
+        return nullptr;
+    }
+    XAsset* asset = loader->AssetInfo(kind, key);
+    T* found = nullptr;
+    if constexpr (std::is_base_of_v<XAsset, T>) {
+        found = dynamic_cast<T*>(asset);
+    } else if (asset != nullptr) {
+        found = static_cast<T*>(asset->Get(part));
+    }
+    if (found == nullptr) {
+        if constexpr (sizeof...(Args) == 0) {
+            NRV::Error("%s", missingAsset);
+        } else {
+            NRV::Error(missingAsset, args...);
+        }
+    }
+    return found;
 }
 
 XAsset* FrameworkAssets::Attach(IAssetLoader& loader, int kind, int index,
@@ -244,13 +264,10 @@ void FrameworkAssets::AdvanceTileAnimations(float milliseconds) {
 }
 
 std::string FrameworkAssets::ParameterList(const std::string& list, const std::string& key) {
-    IAssetLoader* loader = Loader("Framework::ParameterList Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    auto* values = Built<XAssetValueList>(*loader, AT_PARAMETER_TABLE, list);
+    auto* values = Find<XAssetValueList>(
+        AT_PARAMETER_TABLE, list, nullptr, "Framework::ParameterList Missing AssetLoader Service",
+        "Framework::ParameterList ValueList %s not found", list.c_str());
     if (values == nullptr) {
-        NRV::Error("Framework::ParameterList ValueList %s not found", list.c_str());
         return {};
     }
     auto it = values->Values.find(key);
@@ -258,45 +275,28 @@ std::string FrameworkAssets::ParameterList(const std::string& list, const std::s
 }
 
 std::string FrameworkAssets::ParameterList(const std::string& list, int index) {
-    IAssetLoader* loader = Loader("Framework::ParameterList Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    auto* values = Built<XAssetValueList>(*loader, AT_PARAMETER_TABLE, list);
-    if (values == nullptr) {
-        NRV::Error("Framework::ParameterList ValueList %s not found", list.c_str());
-        return {};
-    }
-    if (index < 0 || std::size_t(index) >= values->Values.size()) {
+    auto* values = Find<XAssetValueList>(
+        AT_PARAMETER_TABLE, list, nullptr, "Framework::ParameterList Missing AssetLoader Service",
+        "Framework::ParameterList ValueList %s not found", list.c_str());
+    if (values == nullptr || index < 0 || std::size_t(index) >= values->Values.size()) {
         return {};
     }
     return std::next(values->Values.begin(), index)->first;
 }
 
 int FrameworkAssets::ParameterListCount(const std::string& list) {
-    IAssetLoader* loader = Loader("Framework::ParameterListCount Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return 0;
-    }
-    auto* values = Built<XAssetValueList>(*loader, AT_PARAMETER_TABLE, list);
-    if (values == nullptr) {
-        NRV::Error("Framework::ParameterListCount ValueList %s not found", list.c_str());
-        return 0;
-    }
-    return int(values->Values.size());
+    auto* values =
+        Find<XAssetValueList>(AT_PARAMETER_TABLE, list, nullptr,
+                              "Framework::ParameterListCount Missing AssetLoader Service",
+                              "Framework::ParameterListCount ValueList %s not found", list.c_str());
+    return values == nullptr ? 0 : int(values->Values.size());
 }
 
 std::string FrameworkAssets::ValueList(const std::string& table, int index) {
-    IAssetLoader* loader = Loader("Framework::ValueList Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    auto* values = Built<XAssetValueTable>(*loader, AT_VALUE_TABLE, table);
-    if (values == nullptr) {
-        NRV::Error("Framework::ValueList ValueList %s not found", table.c_str());
-        return {};
-    }
-    if (index < 0 || std::size_t(index) >= values->Values.size()) {
+    auto* values = Find<XAssetValueTable>(
+        AT_VALUE_TABLE, table, nullptr, "Framework::ValueList Missing AssetLoader Service",
+        "Framework::ValueList ValueList %s not found", table.c_str());
+    if (values == nullptr || index < 0 || std::size_t(index) >= values->Values.size()) {
         return {};
     }
     return values->Values[std::size_t(index)];
@@ -307,42 +307,25 @@ int FrameworkAssets::ValueListInt(const std::string& table, int index) {
 }
 
 int FrameworkAssets::ValueTableCount(const std::string& table) {
-    IAssetLoader* loader = Loader("Framework::ValueTableCount Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return 0;
-    }
-    auto* values = Built<XAssetValueTable>(*loader, AT_VALUE_TABLE, table);
-    if (values == nullptr) {
-        NRV::Error("Framework::ValueTableCount ValueList %s not found", table.c_str());
-        return 0;
-    }
-    return int(values->Values.size());
+    auto* values = Find<XAssetValueTable>(
+        AT_VALUE_TABLE, table, nullptr, "Framework::ValueTableCount Missing AssetLoader Service",
+        "Framework::ValueTableCount ValueList %s not found", table.c_str());
+    return values == nullptr ? 0 : int(values->Values.size());
 }
 
 std::string FrameworkAssets::LayeredMapFile(int index) {
-    IAssetLoader* loader = Loader("Framework::LayeredMapFile Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    auto* map = dynamic_cast<XAssetLayeredMap*>(loader->AssetInfo(AT_LAYERED_MAP, index));
-    if (map == nullptr) {
-        NRV::Error("Framework::LayeredMapFile Map not found");
-        return {};
-    }
-    return map->DataFile;
+    auto* map = Find<XAssetLayeredMap>(AT_LAYERED_MAP, index, nullptr,
+                                       "Framework::LayeredMapFile Missing AssetLoader Service",
+                                       "Framework::LayeredMapFile Map not found");
+    return map == nullptr ? std::string() : map->DataFile;
 }
 
 std::string FrameworkAssets::LayeredMapName(int index) {
-    IAssetLoader* loader = Loader("Framework::LayeredMapFile Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    auto* map = dynamic_cast<XAssetLayeredMap*>(loader->AssetInfo(AT_LAYERED_MAP, index));
-    if (map == nullptr) {
-        NRV::Error("Framework::LayeredMapFile Map not found");
-        return {};
-    }
-    return map->Name;
+    // Reported under LayeredMapFile, as the shell always has.
+    auto* map = Find<XAssetLayeredMap>(AT_LAYERED_MAP, index, nullptr,
+                                       "Framework::LayeredMapFile Missing AssetLoader Service",
+                                       "Framework::LayeredMapFile Map not found");
+    return map == nullptr ? std::string() : map->Name;
 }
 
 std::string FrameworkAssets::LayeredMapFile(const std::string& name) {
@@ -365,88 +348,58 @@ int FrameworkAssets::LayeredMapCount() {
 }
 
 FrameworkAssets::tImageSection FrameworkAssets::Section(const std::string& name) {
-    IAssetLoader* loader = Loader(nullptr);
-    if (loader == nullptr) {
-        return EmptySection();
-    }
-    XAsset* asset = loader->AssetInfo(AT_IMAGE_SECTION, name);
-    auto* section = asset == nullptr ? nullptr : static_cast<tImageSection*>(asset->Get("Section"));
-    if (section == nullptr) {
-        NRV::Error("XFrameApp::Section Section (%s) not found", name.c_str());
-        return EmptySection();
-    }
-    return *section;
-}
-
-void* FrameworkAssets::MediaPart(int kind, const std::string& name, const char* part,
-                                 const char* missingService, const char* missingAsset) {
-    IAssetLoader* loader = Loader(missingService);
-    if (loader == nullptr) {
-        return nullptr;
-    }
-    XAsset* asset = loader->AssetInfo(kind, name);
-    void* found = asset == nullptr ? nullptr : asset->Get(part);
-    if (found == nullptr) {
-        NRV::Error(missingAsset, name.c_str());
-    }
-    return found;
+    auto* section = Find<tImageSection>(AT_IMAGE_SECTION, name, "Section", nullptr,
+                                        "XFrameApp::Section Section (%s) not found", name.c_str());
+    return section == nullptr ? EmptySection() : *section;
 }
 
 Zandrel::XTexture* FrameworkAssets::Texture(const std::string& name) {
-    return static_cast<Zandrel::XTexture*>(MediaPart(AT_IMAGE, name, "Texture",
-                                                     "XFrameApp::Texture No AssetLoader found",
-                                                     "XFrameApp::Texture Texture %s not found"));
+    return Find<Zandrel::XTexture>(AT_IMAGE, name, "Texture",
+                                   "XFrameApp::Texture No AssetLoader found",
+                                   "XFrameApp::Texture Texture %s not found", name.c_str());
 }
 
 Zandrel::XFont* FrameworkAssets::Font(const std::string& name) {
-    return static_cast<Zandrel::XFont*>(MediaPart(AT_FONT, name, "Font",
-                                                  "XFrameApp::Font No AssetLoader found",
-                                                  "XFrameApp::Font Font %s not found"));
+    return Find<Zandrel::XFont>(AT_FONT, name, "Font", "XFrameApp::Font No AssetLoader found",
+                                "XFrameApp::Font Font %s not found", name.c_str());
 }
 
 std::intptr_t FrameworkAssets::Sound(const std::string& name) {
-    auto* handle = static_cast<std::intptr_t*>(MediaPart(AT_SOUND, name, "Sound",
-                                                         "XFrameApp::Sound No AssetLoader found",
-                                                         "XFrameApp::Sound Sound %s not found"));
+    auto* handle =
+        Find<std::intptr_t>(AT_SOUND, name, "Sound", "XFrameApp::Sound No AssetLoader found",
+                            "XFrameApp::Sound Sound %s not found", name.c_str());
     return handle == nullptr ? 0 : *handle;
 }
 
 void* FrameworkAssets::VertexBuffer(const std::string& name) {
-    return MediaPart(AT_MESH, name, "VertexBuffer", "XFrameApp::VertexBuffer No AssetLoader found",
-                     "XFrameApp::VertexBuffer VertexBuffer %s not found");
+    return Find<void>(AT_MESH, name, "VertexBuffer", "XFrameApp::VertexBuffer No AssetLoader found",
+                      "XFrameApp::VertexBuffer VertexBuffer %s not found", name.c_str());
 }
 
 void* FrameworkAssets::Mesh(const std::string& name) {
-    return MediaPart(AT_MESH, name, "Mesh", "XFrameApp::Mesh No AssetLoader found",
-                     "XFrameApp::Mesh Mesh %s not found");
+    return Find<void>(AT_MESH, name, "Mesh", "XFrameApp::Mesh No AssetLoader found",
+                      "XFrameApp::Mesh Mesh %s not found", name.c_str());
 }
 
 tBoundingBox FrameworkAssets::MeshBounds(const std::string& name) {
-    auto* box = static_cast<tBoundingBox*>(
-        MediaPart(AT_MESH, name, "BoundingBox", "XFrameApp::MeshBounds No AssetLoader found",
-                  "XFrameApp::MeshBounds MeshBounds %s not found"));
+    auto* box = Find<tBoundingBox>(AT_MESH, name, "BoundingBox",
+                                   "XFrameApp::MeshBounds No AssetLoader found",
+                                   "XFrameApp::MeshBounds MeshBounds %s not found", name.c_str());
     return box == nullptr ? tBoundingBox{} : *box;
 }
 
 tSpline FrameworkAssets::Spline(const std::string& name) {
-    auto* spline = static_cast<tSpline*>(MediaPart(AT_SPLINE, name, "Spline",
-                                                   "XFrameApp::Spline No AssetLoader found",
-                                                   "XFrameApp::Spline Spline %s not found"));
+    auto* spline =
+        Find<tSpline>(AT_SPLINE, name, "Spline", "XFrameApp::Spline No AssetLoader found",
+                      "XFrameApp::Spline Spline %s not found", name.c_str());
     return spline == nullptr ? tSpline{} : *spline;
 }
 
-XAssetTileset* FrameworkAssets::Tileset(IAssetLoader& loader, const std::string& name) {
-    return Built<XAssetTileset>(loader, AT_TILESET, name);
-}
-
 FrameworkAssets::tImageSection FrameworkAssets::Tile(const std::string& tileset, int index) {
-    IAssetLoader* loader = Loader("CXFrameApp::Tile Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return EmptySection();
-    }
-    XAssetTileset* tiles = Tileset(*loader, tileset);
+    auto* tiles = Find<XAssetTileset>(AT_TILESET, tileset, nullptr,
+                                      "CXFrameApp::Tile Missing AssetLoader Service",
+                                      "CXFrameApp::Tile Tileset %s not found", tileset.c_str());
     if (tiles == nullptr) {
-        NRV::Error("CXFrameApp::Tile Tileset %s not found", tileset.c_str());
         return EmptySection();
     }
     if (index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
@@ -458,74 +411,46 @@ FrameworkAssets::tImageSection FrameworkAssets::Tile(const std::string& tileset,
 }
 
 std::string FrameworkAssets::TileName(const std::string& tileset, int index) {
-    IAssetLoader* loader = Loader("CXFrameApp::TileName Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    XAssetTileset* tiles = Tileset(*loader, tileset);
-    if (tiles == nullptr) {
-        NRV::Error("CXFrameApp::TileName Tileset %s not found", tileset.c_str());
-        return {};
-    }
-    if (index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
+    auto* tiles = Find<XAssetTileset>(AT_TILESET, tileset, nullptr,
+                                      "CXFrameApp::TileName Missing AssetLoader Service",
+                                      "CXFrameApp::TileName Tileset %s not found", tileset.c_str());
+    if (tiles == nullptr || index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
         return {};
     }
     return tiles->Tiles[std::size_t(index)].Section;
 }
 
 int FrameworkAssets::TilesetCount(const std::string& tileset) {
-    IAssetLoader* loader = Loader("CXFrameApp::TilesetCount Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return 0;
-    }
-    XAssetTileset* tiles = Tileset(*loader, tileset);
-    if (tiles == nullptr) {
-        NRV::Error("CXFrameApp::TilesetCount Tileset %s not found", tileset.c_str());
-        return 0;
-    }
-    return int(tiles->Tiles.size());
+    auto* tiles = Find<XAssetTileset>(
+        AT_TILESET, tileset, nullptr, "CXFrameApp::TilesetCount Missing AssetLoader Service",
+        "CXFrameApp::TilesetCount Tileset %s not found", tileset.c_str());
+    return tiles == nullptr ? 0 : int(tiles->Tiles.size());
 }
 
 int FrameworkAssets::TileFlags(const std::string& tileset, int index) {
-    IAssetLoader* loader = Loader("CXFrameApp::TileFlags Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return 0;
-    }
-    XAssetTileset* tiles = Tileset(*loader, tileset);
-    if (tiles == nullptr) {
-        NRV::Error("CXFrameApp::TileFlags Tile %d not found", index);
-        return 0;
-    }
-    if (index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
+    // A missing tileset is reported with the tile's index, as the shell
+    // always has.
+    auto* tiles = Find<XAssetTileset>(AT_TILESET, tileset, nullptr,
+                                      "CXFrameApp::TileFlags Missing AssetLoader Service",
+                                      "CXFrameApp::TileFlags Tile %d not found", index);
+    if (tiles == nullptr || index < 0 || std::size_t(index) >= tiles->Tiles.size()) {
         return 0;
     }
     return tiles->Tiles[std::size_t(index)].Flags;
 }
 
 FrameworkAssets::tAnimation FrameworkAssets::Animation(const std::string& name) {
-    IAssetLoader* loader = Loader("CXFrameApp::Animation Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    XAsset* asset = loader->AssetInfo(AT_ANIMATION, name);
-    auto* animation =
-        asset == nullptr ? nullptr : static_cast<tAnimation*>(asset->Get("Animation"));
-    if (animation == nullptr) {
-        NRV::Error("CXFrameApp::Animation Animation %s not found", name.c_str());
-        return {};
-    }
-    return *animation;
+    auto* animation = Find<tAnimation>(
+        AT_ANIMATION, name, "Animation", "CXFrameApp::Animation Missing AssetLoader Service",
+        "CXFrameApp::Animation Animation %s not found", name.c_str());
+    return animation == nullptr ? tAnimation{} : *animation;
 }
 
 FrameworkAssets::tAnimationPos FrameworkAssets::AnimationPos(const std::string& name) {
-    IAssetLoader* loader = Loader("CXFrameApp2d::AnimationPos Missing AssetLoader Service");
-    if (loader == nullptr) {
-        return {};
-    }
-    XAsset* asset = loader->AssetInfo(AT_ANIMATION, name);
-    auto* id = asset == nullptr ? nullptr : static_cast<std::uint32_t*>(asset->Get("AnimationID"));
+    auto* id = Find<std::uint32_t>(
+        AT_ANIMATION, name, "AnimationID", "CXFrameApp2d::AnimationPos Missing AssetLoader Service",
+        "CXFrameApp2d::AnimationPos Animation %s not found", name.c_str());
     if (id == nullptr) {
-        NRV::Error("CXFrameApp2d::AnimationPos Animation %s not found", name.c_str());
         return {};
     }
     return {*id, 0, 0};

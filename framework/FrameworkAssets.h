@@ -126,10 +126,14 @@ private:
     // The registered loader, or null after writing missingMessage (when it
     // is not null).
     Zandrel::Asset::IAssetLoader* Loader(const char* missingMessage);
-    void* MediaPart(int kind, const std::string& name, const char* part, const char* missingService,
-                    const char* missingAsset);
-    Zandrel::Asset::XAssetTileset* Tileset(Zandrel::Asset::IAssetLoader& loader,
-                                           const std::string& name);
+    // What the asset of that kind and key (name or index) carries: the
+    // object built for it when T is an asset class, otherwise the part it
+    // hands out under that part name. Null after writing missingService
+    // (unless null) when there is no loader, or missingAsset, formatted with
+    // args, when there is no such object.
+    template <typename T, typename Key, typename... Args>
+    T* Find(int kind, const Key& key, const char* part, const char* missingService,
+            const char* missingAsset, Args... args);
     Zandrel::Asset::XAsset* Attach(Zandrel::Asset::IAssetLoader& loader, int kind, int index,
                                    std::unique_ptr<Zandrel::Asset::XAsset> object);
     void DetachBuilt();
