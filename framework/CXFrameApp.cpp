@@ -1,6 +1,7 @@
 #include "framework/CXFrameApp.h"
 
 #include "Common/Grafik/ImageFormatManager.h"
+#include "assets/IAssetLoader.h"
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "input/XInput.h"
@@ -13,7 +14,9 @@
 #include "util/FileOps.h"
 #include "util/MemoryStream.h"
 #include "util/ReplaceFile.h"
+#include "util/XMLElement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -44,16 +47,33 @@ private:
 
 FrameTimer timer;
 
+// The GUIComponent group's attributes naming the default edge sections 0-7.
+constexpr const char* EDGE_ATTRIBUTES[] = {"EdgeTopLeft", "EdgeTop",        "EdgeTopRight",
+                                           "EdgeLeft",    "EdgeRight",      "EdgeBottomLeft",
+                                           "EdgeBottom",  "EdgeBottomRight"};
+
+const Strings::XMLElement* GuiGroupElement() {
+    auto* loader =
+        dynamic_cast<Zandrel::Asset::IAssetLoader*>(Registry().GetService("AssetLoader"));
+    return loader != nullptr ? loader->AssetElement(Zandrel::Asset::AT_GUI_COMPONENT, -1) : nullptr;
+}
+
 } // namespace
 
-CXFrameApp::CXFrameApp() : subclassManager_(&Platform::MessageQueue::DefaultProcedure) {
+CXFrameApp::CXFrameApp()
+    : guiSettings_(*this), guiTexts_(TextDatabase()), guiLoader_(displayer_),
+      subclassManager_(&Platform::MessageQueue::DefaultProcedure) {
     IEnvironment& registry = Registry();
+    registry.AddHandler(ServiceHandler::Bind<&CXFrameApp::OnServiceChange>(this));
     registry.SetService("GlobalRegistry", static_cast<LocalRegistry*>(this));
     registry.SetService("GlobalQueue", &EventQueue::Instance());
     registry.SetService("ImageLoader", &Graphic::ImageFormatManager::Instance());
     registry.SetService("SubclassManager", &subclassManager_);
     registry.SetService("Logger", &debugService_);
     registry.SetService("WindowFrame", &Frame());
+    registry.SetService("GUI", &displayer_);
+    Frame().AddHandler(
+        EventHandler<tRenderFrameEvent>::Handler::Bind<&CXFrameApp::OnRenderFrameEvent>(this));
 
     EventQueue& queue = EventQueue::Instance();
     changeStateId_ = queue.RegisterEvent("App.ChangeState");
@@ -74,9 +94,12 @@ CXFrameApp::~CXFrameApp() {
         window_->SetProcedure(nullptr);
         window_.reset();
     }
+    Frame().RemoveHandler(
+        EventHandler<tRenderFrameEvent>::Handler::Bind<&CXFrameApp::OnRenderFrameEvent>(this));
     IEnvironment& registry = Registry();
-    for (const char* name : {"GlobalRegistry", "GlobalQueue", "ImageLoader", "SubclassManager",
-                             "Logger", "WindowFrame"}) {
+    registry.RemoveHandler(ServiceHandler::Bind<&CXFrameApp::OnServiceChange>(this));
+    for (const char* name : {"GUI", "GlobalRegistry", "GlobalQueue", "ImageLoader",
+                             "SubclassManager", "Logger", "WindowFrame"}) {
         registry.RemoveService(name);
     }
 }
@@ -101,10 +124,78 @@ bool CXFrameApp::Create(std::uint32_t style, int width, int height, const std::s
     }
     DisplayMode().Width = width;
     DisplayMode().Height = height;
+    GiveGuiDisplaySize(width, height);
     active_ = window_->IsActive();
     subclassManager_.AddHandler("MainApp",
                                 WindowMessageHandler::Bind<&CXFrameApp::MainAppHandler>(this));
+    BuildAssets();
+    BindGuiLoader();
+    StartTileAnimations();
     return true;
+}
+
+void CXFrameApp::BindGuiLoader() {
+    const Strings::XMLElement* group = GuiGroupElement();
+    if (group == nullptr) {
+        DebugPrint("CXFrameApp::Create No GUIComponent group; the GUI loader stays unbound");
+        return;
+    }
+    Database::Database& texts = TextDatabase();
+    // The database's file does not set the tables' language; the setting
+    // does, and without it the first language (0) is shown.
+    texts.SetLanguage(std::uint32_t(GetInt("GUI.Language")));
+    guiTexts_.SetTableName(group->Attribute("TextTable"));
+    if (guiTexts_.Table() == nullptr) {
+        DebugPrint("CXFrameApp::Create Text table %s not found", guiTexts_.TableName().c_str());
+    }
+    guiLoader_.Initialize(*group, guiTexts_.Table() != nullptr ? &guiTexts_ : nullptr,
+                          &guiSettings_);
+}
+
+void CXFrameApp::OnServiceChange(std::int32_t kind, const std::string& name,
+                                 const std::string& message, IService*) {
+    if (kind != SCK_NOTIFIED || name != "GUI" || message != "AssetsLoaded") {
+        return;
+    }
+    const Strings::XMLElement* group = GuiGroupElement();
+    if (group == nullptr) {
+        return;
+    }
+    if (group->HasAttribute("Font")) {
+        // A font the project lacks is reported by the accessor; the GUI then
+        // keeps the default it found itself.
+        if (Zandrel::XFont* font = Font(group->Attribute("Font"))) {
+            displayer_.SetDefaultFont(font);
+        }
+    }
+    for (int slot = 0; slot < 8; ++slot) {
+        if (group->HasAttribute(EDGE_ATTRIBUTES[slot])) {
+            displayer_.SetDefaultSection(slot, Section(group->Attribute(EDGE_ATTRIBUTES[slot])));
+        }
+    }
+}
+
+void CXFrameApp::OnRenderFrameEvent(const tRenderFrameEvent& event) {
+    if (event.Type == RFE_SIZE_CHANGED) {
+        GiveGuiDisplaySize(event.Size.Width, event.Size.Height);
+    }
+}
+
+void CXFrameApp::GiveGuiDisplaySize(int width, int height) {
+    if (width == 0 || height == 0 || (width == guiWidth_ && height == guiHeight_)) {
+        return;
+    }
+    guiWidth_ = width;
+    guiHeight_ = height;
+    displayer_.SetDisplaySize(width, height);
+}
+
+void CXFrameApp::OnAppDeactivatedHook() {
+    stateManager_.OnAppDeactivated();
+}
+
+void CXFrameApp::OnAppActivatedHook() {
+    stateManager_.OnAppActivated();
 }
 
 Platform::LResult CXFrameApp::StaticWindowProc(Platform::WindowHandle window, std::uint32_t message,
@@ -258,6 +349,7 @@ void CXFrameApp::RunFrame() {
             stepBase_ = now;
             break;
         }
+        stateManager_.UpdateFixed();
         UpdateFixed();
         Framework::ProcessQueuedEvents();
         frameTime -= FIXED_STEP;
@@ -275,7 +367,9 @@ void CXFrameApp::RunFrame() {
         std::snprintf(name, sizeof name, "shot%d.tga", ++screenshotCount_);
         renderer->SaveScreenshot(name);
     }
+    stateManager_.Update(elapsed);
     Update(elapsed);
+    displayer_.UpdateAll(elapsed);
     AdvanceTileAnimations(elapsed * 1000.0f);
     Framework::ProcessQueuedEvents();
     EventQueue::Instance().ProcessEvents();
@@ -298,6 +392,43 @@ void CXFrameApp::DrawFrame() {
 void CXFrameApp::Display(Zandrel::XRenderer& renderer) {
     renderer.SetState(1, 1);
     renderer.SetState(1, 0);
+    displayer_.SetRenderer(&renderer);
+    GiveGuiDisplaySize(DisplayMode().Width, DisplayMode().Height);
+    const Zandrel::tViewport viewport = renderer.GetViewport();
+    {
+        // Nothing drawn may be destroyed before the pass is over.
+        GUI::ComponentContainer::DispatchScope scope;
+        renderer.SetState(0, 1);
+        renderer.SetBlendMode(1);
+        const GUI::Rect& client = displayer_.ClientRect();
+        displayer_.SetClipRect(0, 0, client.Right, client.Bottom);
+        displayer_.SetOffset(0, 0);
+        displayer_.DisplayBackground();
+        std::vector<const GUI::Component*> drawn;
+        for (std::size_t i = 0; i < stateManager_.StateCount(); ++i) {
+            auto* state = dynamic_cast<GUIGameState<Zandrel::XRenderer>*>(stateManager_.StateAt(i));
+            if (state == nullptr || state->Screen == nullptr) {
+                continue;
+            }
+            renderer.SetViewport(viewport);
+            drawn.push_back(state->Screen);
+            // Only a screen still in the GUI is drawn.
+            if (state->Screen->Parent() == &displayer_) {
+                displayer_.DisplayTopLevel(*state->Screen);
+            }
+        }
+        renderer.SetViewport(viewport);
+        for (std::size_t i = 0; i < displayer_.ChildCount(); ++i) {
+            GUI::Component* component = displayer_.Child(i);
+            if (std::find(drawn.begin(), drawn.end(), component) == drawn.end()) {
+                displayer_.DisplayTopLevel(*component);
+            }
+        }
+        displayer_.SetClipRect(0, 0, client.Right, client.Bottom);
+        displayer_.SetOffset(0, 0);
+    }
+    renderer.SetViewport(viewport);
+    displayer_.PurgeDeleted();
 }
 
 void CXFrameApp::DrawConsole(Zandrel::XRenderer& renderer) {
@@ -315,12 +446,15 @@ void CXFrameApp::DrawConsole(Zandrel::XRenderer& renderer) {
 }
 
 void CXFrameApp::Shutdown() {
+    stateManager_.PopAll();
     SendFrameEvent(XFE_QUITTING);
     IO::ByteBuffer settings;
     IO::MemoryStream stream(settings, IO::STREAM_WRITE);
     SaveSettings(stream);
     stream.Close();
     IO::SaveBufferToFileReplacing(UserDataPath(SETTINGS_FILE), settings);
+    displayer_.DeleteAll();
+    displayer_.PurgeDeleted();
     if (Renderer() != nullptr) {
         Renderer()->PrepareShutdown();
     }
@@ -421,6 +555,14 @@ bool CXFrameApp::ProcessEvent(const tXFrameEvent& event) {
 void CXFrameApp::ProcessEvent(tGlobalEvent& event) {
     if (event.Type == shutDownId_) {
         RequestQuit(int(event.Param1));
+    } else if (event.Type == changeStateId_) {
+        stateManager_.HandleChangeEvent(event);
+    } else if (event.Type == pushStateId_) {
+        stateManager_.HandlePushEvent(event);
+    } else if (event.Type == popStateId_) {
+        stateManager_.PopStateByEvent(event.Params);
+    } else if (event.Type == popAnyStateId_) {
+        stateManager_.PopAnyStateByEvent(event.Params);
     }
 }
 

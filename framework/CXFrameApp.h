@@ -16,13 +16,26 @@
 // than 10 s counts as none), then the per-frame updates, the framework and
 // global event queues, and the drawing. A quit request (RequestQuit,
 // "App.ShutDown", the close button) takes effect at the end of the pass:
-// "zandrel.cfg" is written, the plug-ins released and the window destroyed.
+// every state is popped, "zandrel.cfg" is written, the top-level GUI
+// components are deleted, the plug-ins released and the window destroyed.
+//
+// The shell owns the GUI: the component displayer (registered as service
+// "GUI", so it finds the input service and the asset loader's fonts by
+// itself), the GUI loader bound to the asset project's GUIComponent group in
+// Create, and the state manager whose states own screens in the GUI. The
+// four state events go to the manager; Display draws the state screens
+// bottom to top, then every other top-level component.
 
 #include "core/EventListener.h"
 #include "core/GlobalEvent.h"
 #include "framework/Console.h"
 #include "framework/DebugService.h"
 #include "framework/Framework.h"
+#include "framework/GUIGameStateManager.h"
+#include "framework/RegistrySettings.h"
+#include "framework/TableTextSource.h"
+#include "gui/ComponentDisplayer.h"
+#include "gui/Loader.h"
 #include "support/SubclassManager.h"
 
 #include <cstdint>
@@ -79,6 +92,9 @@ public:
     SubclassManager& Subclasses() { return subclassManager_; }
     DebugService& Logger() { return debugService_; }
     int ScreenshotCount() const { return screenshotCount_; }
+    GUI::ComponentDisplayer& Displayer() { return displayer_; }
+    GUI::Loader& GuiLoader() { return guiLoader_; }
+    GUIGameStateManager<Zandrel::XRenderer>& StateManager() { return stateManager_; }
     bool IsActive() const { return active_; }
 
     // The shell's own framework events: the display settings and the
@@ -92,6 +108,8 @@ protected:
     void Repaint() override;
     void ShowStartupError() override;
     void ResizeClient(int width, int height) override;
+    void OnAppDeactivatedHook() override;
+    void OnAppActivatedHook() override;
 
     // Sets both timing values to now, as the loop does when it starts.
     void StartTiming();
@@ -112,6 +130,23 @@ private:
     void OnCopyData(const void* data, std::uint32_t size);
     bool LoopPass();
     void ReleaseEvents();
+    // Registry notification "GUI" "AssetsLoaded": the GUI's default font and
+    // edge sections from the GUIComponent group's attributes.
+    void OnServiceChange(std::int32_t kind, const std::string& name, const std::string& message,
+                         IService* service);
+    void OnRenderFrameEvent(const tRenderFrameEvent& event);
+    void GiveGuiDisplaySize(int width, int height);
+    void BindGuiLoader();
+
+    // Declared in this order so that the loader outlives nothing it uses
+    // and the states (and their screens) go before the GUI.
+    GUI::ComponentDisplayer displayer_;
+    RegistrySettings guiSettings_;
+    TableTextSource guiTexts_;
+    GUI::Loader guiLoader_;
+    GUIGameStateManager<Zandrel::XRenderer> stateManager_;
+    int guiWidth_ = 0;
+    int guiHeight_ = 0;
 
     DebugService debugService_;
     SubclassManager subclassManager_;
