@@ -349,6 +349,15 @@ void Level::AddUnit(std::unique_ptr<Unit> unit) {
     units_.push_back(std::move(unit));
 }
 
+void Level::RemoveUnit(const Unit* unit) {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (units_[i].get() == unit) {
+            EraseUnit(i);
+            return;
+        }
+    }
+}
+
 void Level::EraseUnit(std::size_t index) {
     unitsByTypeValid_ = false;
     units_.erase(units_.begin() + std::ptrdiff_t(index));

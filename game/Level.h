@@ -116,6 +116,8 @@ public:
     // The first unit whose bounds hold the point (truncated), or null.
     Unit* UnitAt(float x, float y) const;
     void AddUnit(std::unique_ptr<Unit> unit);
+    // Deletes the unit at once; nothing for a unit the level does not hold.
+    void RemoveUnit(const Unit* unit);
     const std::vector<std::unique_ptr<Unit>>& Units() const { return units_; }
     void ClearUnits();
 
