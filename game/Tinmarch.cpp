@@ -1,6 +1,7 @@
 #include "game/Tinmarch.h"
 
 #include "assets/AppPath.h"
+#include "core/EventQueue.h"
 #include "framework/FrameworkAssets.h"
 #include "game/DisplayModes.h"
 #include "game/GameStates.h"
@@ -52,6 +53,7 @@ Tinmarch::Tinmarch() : levels_("", Zandrel::Asset::AppPath("%s", "")) {
 }
 
 Tinmarch::~Tinmarch() {
+    Displayer().RemoveListener(this);
     if (instance == this) {
         instance = nullptr;
     }
@@ -81,11 +83,19 @@ bool Tinmarch::OnInit() {
 
     displayModes_ = ReadDisplayModes(*renderer);
     LoadTileSections();
+    // Only this object listens: it passes every event on to the states, so
+    // a state sees each event once.
+    Displayer().AddListener(this);
+    // Made by name like every other state, so a missing title state is only
+    // the manager's warning.
+    NRV::EventQueue::Instance().PostEvent("App.PushState", "GSMenu", 0, 0, 0, 0);
     PlaySound("Rotate");
     return true;
 }
 
-void Tinmarch::OnExit() {}
+void Tinmarch::OnExit() {
+    StateManager().PopAll();
+}
 
 void Tinmarch::Update(float elapsed) {
     music_.Update(Framework::Music(), elapsed, MusicVolume());
@@ -95,6 +105,7 @@ bool Tinmarch::ProcessEvent(const GUI::OutputEvent& event) {
     if (IsButtonEntered(event)) {
         PlaySound("Button");
     }
+    StateManager().ProcessEvent(event);
     return false;
 }
 

@@ -12,7 +12,8 @@
 // defaults are 640 x 480, 16 bits, windowed. OnInit loads the plug-ins
 // (showing the start-up message box when one is missing), sets the
 // renderer's states and light, reads the display modes and the tile
-// sections and plays "Rotate" once.
+// sections, listens to the GUI's output events, posts "App.PushState" with
+// the title state "GSMenu" and plays "Rotate" once.
 //
 // Asset accessors: the levels' seam (IGameAssets) goes through the
 // framework's FrameworkAssets part of this object; while the shell offers
@@ -62,7 +63,8 @@ public:
     void Update(float elapsed) override;
 
     using NRV::Gamebase::CXFrameApp::ProcessEvent;
-    // Plays "Button" when the mouse enters a button; never handles the event.
+    // Plays "Button" when the mouse enters a button, then passes the event on
+    // to the current state; never handles the event.
     bool ProcessEvent(const GUI::OutputEvent& event) override;
 
     // Changes the music to "sounds/<name>", cross-faded.
