@@ -1,0 +1,74 @@
+#pragma once
+
+// The title screen ("GSMenu"): two levels scroll sideways behind the title,
+// the front one ("data/level0.dat") at 100 pixels a second and a dimmed one
+// behind it ("data/levelback.dat") at 50, both starting again every 30
+// seconds; a long text runs right to left across the middle. The "Title"
+// document offers play (997, key P), editor (996, key E), options (998, key
+// O) and quit (999, Escape).
+//
+// The options button hides the menu's buttons until the options screen is
+// popped again. The menu keeps scrolling while covered (UpdateWhenCovered),
+// but reads the keys only while nothing lies over it: otherwise a key meant
+// for the screen on top would also change screens from underneath it.
+//
+// Distances are window pixels, times seconds.
+
+#include "framework/GUIGameState.h"
+#include "game/Level.h"
+#include "gui/Events.h"
+#include "plugins/XRenderer.h"
+
+#include <memory>
+#include <string>
+
+namespace TM {
+
+class CGSMenu : public NRV::Gamebase::GUIGameState<Zandrel::XRenderer> {
+public:
+    static constexpr const char* TICKER_TEXT =
+        "       Zed Uze Zadarev is under attack! Lead all soldiers to their targets by placing "
+        "blocks to pave their ways. Use the left mouse button to set, mouse wheel to choose "
+        "blocks and right click to remove a block. Have fun!";
+    static constexpr float FRONT_START = -1000.0f;
+    static constexpr float BACK_START = -900.0f;
+    // The front level's scroll position at which both start again.
+    static constexpr float SCROLL_END = 2000.0f;
+    static constexpr float FRONT_SPEED = 100.0f;
+    static constexpr float BACK_SPEED = 50.0f;
+    static constexpr float TICKER_START = 640.0f;
+    // The ticker starts again once its left end has passed this.
+    static constexpr float TICKER_END = -5000.0f;
+    static constexpr float TICKER_SPEED = 100.0f;
+    static constexpr float TICKER_Y = 295.0f;
+
+    static constexpr std::int32_t ID_EDITOR = 996;
+    static constexpr std::int32_t ID_PLAY = 997;
+    static constexpr std::int32_t ID_OPTIONS = 998;
+    static constexpr std::int32_t ID_QUIT = 999;
+
+    std::unique_ptr<IGameState> Clone() const override;
+    void Init() override;
+    void Display(Zandrel::XRenderer& renderer) override;
+    void Update(float seconds) override;
+    void OnCovered() override;
+    void OnUncovered() override;
+
+    float ScrollFront = FRONT_START;
+    float ScrollBack = BACK_START;
+    Level Foreground;
+    Level Backdrop;
+    std::string TickerText;
+    float TickerX = TICKER_START;
+
+private:
+    void OnEditor(const GUI::OutputEvent& event);
+    void OnPlay(const GUI::OutputEvent& event);
+    void OnOptions(const GUI::OutputEvent& event);
+    void OnQuit(const GUI::OutputEvent& event);
+    void ShowButtons(bool visible);
+
+    bool covered_ = false;
+};
+
+} // namespace TM

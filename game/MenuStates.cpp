@@ -1,0 +1,80 @@
+#include "game/MenuStates.h"
+
+#include "core/Environment.h"
+#include "core/EventQueue.h"
+#include "game/Level.h"
+#include "game/Tinmarch.h"
+#include "input/XInput.h"
+
+namespace TM::MenuStates {
+
+void Post(const std::string& name, const std::string& text) {
+    NRV::EventQueue::Instance().PostEvent(name, text, 0, 0, 0, 0);
+}
+
+bool KeyPressed(int key) {
+    NRV::IService* service = NRV::Service::Environment::Instance().GetService("Input");
+    auto* input = dynamic_cast<Zandrel::XInput*>(service);
+    return input != nullptr && input->ReleasedKeyPressed(key);
+}
+
+void TitleKeys() {
+    if (KeyPressed(KEY_ESCAPE)) {
+        Post("App.ShutDown");
+    }
+    if (KeyPressed(KEY_P)) {
+        Post("App.ChangeState", "GSGame");
+    }
+    if (KeyPressed(KEY_E)) {
+        Post("App.ChangeState", "GSEdit");
+    }
+    if (KeyPressed(KEY_O)) {
+        Post("App.PushState", "GSOptions");
+    }
+}
+
+bool AttachDocument(State& state, const char* name) {
+    Tinmarch* app = Tinmarch::Instance();
+    if (app == nullptr || NRV::Service::Environment::Instance().GetService("GUI") == nullptr) {
+        return false;
+    }
+    std::unique_ptr<GUI::Component> document = app->GuiLoader().LoadScreen(name);
+    if (document == nullptr) {
+        return false;
+    }
+    // The GUI owns the document; the state manager drops the default screen
+    // it made before the push.
+    GUI::Component* screen = app->Displayer().Add(std::move(document));
+    if (screen == nullptr) {
+        return false;
+    }
+    state.Screen = screen;
+    return true;
+}
+
+GUI::Component* Find(State& state, std::int32_t id) {
+    return state.Screen != nullptr ? state.Screen->GetComponent(id) : nullptr;
+}
+
+bool OnPushed(State& state, std::int32_t id, GUI::OutputHandler handler) {
+    GUI::Component* button = Find(state, id);
+    if (button == nullptr) {
+        return false;
+    }
+    button->AddHandler(GUI::OET_BUTTON_PUSHED, handler);
+    return true;
+}
+
+void LoadPicture(Level& level, const char* file, bool dimmed) {
+    Tinmarch* app = Tinmarch::Instance();
+    level.SetAssets(app);
+    if (dimmed) {
+        level.Dimmed = 1;
+    }
+    if (app != nullptr) {
+        level.Load(app->Levels().Load(file));
+    }
+    level.StoreUnitStarts();
+}
+
+} // namespace TM::MenuStates

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the title menu, the options screen and the level-done screen share:
+// posting the state-change events, reading keys, putting a GUI document on a
+// state's screen and wiring its buttons, and loading a level that is only a
+// picture. Each of them works headless: without the application, the input
+// service, the GUI or a level file the part concerned is simply skipped.
+
+#include "framework/GUIGameState.h"
+#include "gui/Component.h"
+#include "plugins/XRenderer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace TM {
+
+class Level;
+
+namespace MenuStates {
+
+using State = NRV::Gamebase::GUIGameState<Zandrel::XRenderer>;
+
+// Key codes the three states react to.
+inline constexpr int KEY_ESCAPE = 1;
+inline constexpr int KEY_E = 18;
+inline constexpr int KEY_O = 24;
+inline constexpr int KEY_P = 25;
+
+// Posts a global event ("App.ChangeState", "App.PushState" with a state
+// text, "App.PopState" and "App.ShutDown" without); it is handled in the
+// frame loop's event pass, never inside the caller.
+void Post(const std::string& name, const std::string& text = {});
+
+// A press of the key that has not been consumed yet, from the "Input"
+// service; false without one.
+bool KeyPressed(int key);
+
+// The keys of the title and level-done screens, in this order: Escape
+// quits, P plays, E opens the editor, O pushes the options.
+void TitleKeys();
+
+// Makes the named GUI document the state's screen, owned by the GUI. Without
+// the application, the GUI or the document the screen stays as it was;
+// false then.
+bool AttachDocument(State& state, const char* name);
+
+// The component with that ID on the state's screen, or null.
+GUI::Component* Find(State& state, std::int32_t id);
+
+// Registers the button-pushed handler on the component with that ID; false
+// when the screen lacks it.
+bool OnPushed(State& state, std::int32_t id, GUI::OutputHandler handler);
+
+// Reads a level file into the level for drawing only: the per-user folder
+// first, then the program's. A missing file leaves the level as it was.
+void LoadPicture(Level& level, const char* file, bool dimmed);
+
+} // namespace MenuStates
+} // namespace TM
