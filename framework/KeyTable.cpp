@@ -1,10 +1,7 @@
 #include "framework/KeyTable.h"
 
 #include "framework/TableReader.h"
-#include "platform/DebugOutput.h"
 #include "util/IIOStream.h"
-
-#include <iterator>
 
 namespace NRV::Database {
 
@@ -69,103 +66,34 @@ void KeyTable::RemoveText(std::int32_t number) {
 
 bool KeyTable::Load(IO::IIOStream& stream) {
     Clear();
-    TableReader reader(stream);
-    std::uint32_t format = 0;
-    if (!reader.ReadU32(format)) {
-        NRV::DebugPrint("KeyTable::Load Data ends before the format number");
-        return false;
+    const Layout layout{FORMAT, "KeyTable::Load", "keys", MIN_PAIR_BYTES};
+    bool loaded = LoadLanguages(stream, layout,
+                                [this](TableReader& reader, std::uint32_t id, std::uint32_t count) {
+                                    texts_.try_emplace(id);
+                                    std::string key;
+                                    std::string text;
+                                    for (std::uint32_t k = 0; k < count; ++k) {
+                                        if (!reader.ReadText(key) || !reader.ReadText(text)) {
+                                            return false;
+                                        }
+                                        SetKeyText(key, text, id);
+                                    }
+                                    return true;
+                                });
+    if (!loaded) {
+        Clear();
     }
-    if (format != FORMAT) {
-        return true;
-    }
-    std::uint32_t languages = 0;
-    std::uint32_t count = 0;
-    if (!reader.ReadU32(languages) || !reader.ReadU32(count) ||
-        !reader.CanHold(languages, 4 + MIN_PAIR_BYTES * count)) {
-        NRV::DebugPrint("KeyTable::Load %u languages of %u keys do not fit the data", languages,
-                        count);
-        return false;
-    }
-    std::string key;
-    std::string text;
-    for (std::uint32_t l = 0; l < languages; ++l) {
-        std::uint32_t id = 0;
-        if (!reader.ReadU32(id)) {
-            Clear();
-            NRV::DebugPrint("KeyTable::Load Data ends in language %u", l);
-            return false;
-        }
-        texts_.try_emplace(id);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            if (!reader.ReadText(key) || !reader.ReadText(text)) {
-                Clear();
-                NRV::DebugPrint("KeyTable::Load Data ends in language %u", id);
-                return false;
-            }
-            SetKeyText(key, text, id);
-        }
-    }
-    if (!texts_.empty()) {
-        language_ = texts_.begin()->first;
-    }
-    return true;
+    return loaded;
 }
 
 void KeyTable::Save(IO::IIOStream& stream) const {
-    stream.WriteU32(FORMAT);
-    stream.WriteU32(static_cast<std::uint32_t>(texts_.size()));
-    stream.WriteU32(static_cast<std::uint32_t>(keys_.size()));
-    for (const auto& [id, texts] : texts_) {
-        stream.WriteU32(id);
+    SaveLanguages(stream, FORMAT, static_cast<std::uint32_t>(keys_.size()), [&](const auto& texts) {
         for (const auto& key : keys_) {
             auto text = texts.find(key);
             stream.WriteString(key);
             stream.WriteString(text == texts.end() ? std::string() : text->second);
         }
-    }
-}
-
-std::uint32_t KeyTable::LanguageCount() const {
-    return static_cast<std::uint32_t>(texts_.size());
-}
-
-std::uint32_t KeyTable::LanguageAt(std::uint32_t index) const {
-    if (index >= texts_.size()) {
-        return 0;
-    }
-    return std::next(texts_.begin(), index)->first;
-}
-
-bool KeyTable::RenameLanguage(std::uint32_t from, std::uint32_t to) {
-    auto it = texts_.find(from);
-    if (it == texts_.end() || texts_.contains(to)) {
-        return false;
-    }
-    auto node = texts_.extract(it);
-    node.key() = to;
-    texts_.insert(std::move(node));
-    return true;
-}
-
-bool KeyTable::AddLanguage(std::uint32_t newId, std::uint32_t sourceId) {
-    if (texts_.contains(newId)) {
-        return false;
-    }
-    auto source = texts_.find(sourceId);
-    if (source == texts_.end()) {
-        source = texts_.begin();
-    }
-    Texts copy = source != texts_.end() ? source->second : Texts();
-    texts_[newId] = std::move(copy);
-    return true;
-}
-
-void KeyTable::RemoveLanguage(std::uint32_t id) {
-    texts_.erase(id);
-}
-
-bool KeyTable::HasLanguage(std::uint32_t id) const {
-    return texts_.contains(id);
+    });
 }
 
 } // namespace NRV::Database

@@ -13,7 +13,7 @@
 // number 256, language count L, key count K, then per language in ascending
 // id order the id and K pairs (key, text). Keys are written in key order.
 
-#include "framework/Table.h"
+#include "framework/LanguageTable.h"
 
 #include <map>
 #include <set>
@@ -21,7 +21,7 @@
 
 namespace NRV::Database {
 
-class KeyTable : public Table {
+class KeyTable : public LanguageTable<std::map<std::string, std::string>> {
 public:
     static constexpr std::uint32_t FORMAT = 256;
 
@@ -39,12 +39,6 @@ public:
     void RemoveText(std::int32_t number) override;
     bool Load(IO::IIOStream& stream) override;
     void Save(IO::IIOStream& stream) const override;
-    std::uint32_t LanguageCount() const override;
-    std::uint32_t LanguageAt(std::uint32_t index) const override;
-    bool RenameLanguage(std::uint32_t from, std::uint32_t to) override;
-    bool AddLanguage(std::uint32_t newId, std::uint32_t sourceId) override;
-    void RemoveLanguage(std::uint32_t id) override;
-    bool HasLanguage(std::uint32_t id) const override;
     std::uint32_t Kind() const override { return 1; }
 
     // The text of a key in a language (0: the current one); empty when
@@ -54,12 +48,9 @@ public:
     bool SetKeyText(const std::string& key, const std::string& text, std::uint32_t language = 0);
 
 private:
-    using Texts = std::map<std::string, std::string>;
-
     void Clear();
 
     std::set<std::string> keys_;
-    std::map<std::uint32_t, Texts> texts_;
 };
 
 } // namespace NRV::Database

@@ -6,7 +6,6 @@
 #include "util/IIOStream.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace NRV::Database {
 
@@ -79,44 +78,22 @@ void SimpleTable::RemoveText(std::int32_t number) {
 
 bool SimpleTable::Load(IO::IIOStream& stream) {
     texts_.clear();
-    TableReader reader(stream);
-    std::uint32_t format = 0;
-    if (!reader.ReadU32(format)) {
-        NRV::DebugPrint("SimpleTable::Load Data ends before the format number");
-        return false;
+    const Layout layout{FORMAT, "SimpleTable::Load", "texts", MIN_TEXT_BYTES};
+    bool loaded = LoadLanguages(stream, layout,
+                                [this](TableReader& reader, std::uint32_t id, std::uint32_t count) {
+                                    std::vector<std::string> list(count);
+                                    for (auto& text : list) {
+                                        if (!reader.ReadText(text)) {
+                                            return false;
+                                        }
+                                    }
+                                    texts_[id] = std::move(list);
+                                    return true;
+                                });
+    if (!loaded) {
+        texts_.clear();
     }
-    if (format != FORMAT) {
-        return true;
-    }
-    std::uint32_t languages = 0;
-    std::uint32_t count = 0;
-    if (!reader.ReadU32(languages) || !reader.ReadU32(count) ||
-        !reader.CanHold(languages, 4 + MIN_TEXT_BYTES * count)) {
-        NRV::DebugPrint("SimpleTable::Load %u languages of %u texts do not fit the data", languages,
-                        count);
-        return false;
-    }
-    for (std::uint32_t l = 0; l < languages; ++l) {
-        std::uint32_t id = 0;
-        if (!reader.ReadU32(id)) {
-            texts_.clear();
-            NRV::DebugPrint("SimpleTable::Load Data ends in language %u", l);
-            return false;
-        }
-        std::vector<std::string> list(count);
-        for (auto& text : list) {
-            if (!reader.ReadText(text)) {
-                texts_.clear();
-                NRV::DebugPrint("SimpleTable::Load Data ends in language %u", id);
-                return false;
-            }
-        }
-        texts_[id] = std::move(list);
-    }
-    if (!texts_.empty()) {
-        language_ = texts_.begin()->first;
-    }
-    return true;
+    return loaded;
 }
 
 bool SimpleTable::LoadOldFormat(IO::IIOStream& stream) {
@@ -145,61 +122,11 @@ void SimpleTable::Save(IO::IIOStream& stream) const {
     for (const auto& [id, list] : texts_) {
         count = std::max(count, list.size());
     }
-    stream.WriteU32(FORMAT);
-    stream.WriteU32(static_cast<std::uint32_t>(texts_.size()));
-    stream.WriteU32(static_cast<std::uint32_t>(count));
-    for (const auto& [id, list] : texts_) {
-        stream.WriteU32(id);
+    SaveLanguages(stream, FORMAT, static_cast<std::uint32_t>(count), [&](const auto& list) {
         for (std::size_t i = 0; i < count; ++i) {
             stream.WriteString(i < list.size() ? list[i] : std::string());
         }
-    }
-}
-
-std::uint32_t SimpleTable::LanguageCount() const {
-    return static_cast<std::uint32_t>(texts_.size());
-}
-
-std::uint32_t SimpleTable::LanguageAt(std::uint32_t index) const {
-    if (index >= texts_.size()) {
-        return 0;
-    }
-    return std::next(texts_.begin(), index)->first;
-}
-
-bool SimpleTable::RenameLanguage(std::uint32_t from, std::uint32_t to) {
-    auto it = texts_.find(from);
-    if (it == texts_.end() || texts_.contains(to)) {
-        return false;
-    }
-    auto node = texts_.extract(it);
-    node.key() = to;
-    texts_.insert(std::move(node));
-    return true;
-}
-
-bool SimpleTable::AddLanguage(std::uint32_t newId, std::uint32_t sourceId) {
-    if (texts_.contains(newId)) {
-        return false;
-    }
-    std::vector<std::string> copy;
-    auto source = texts_.find(sourceId);
-    if (source == texts_.end()) {
-        source = texts_.begin();
-    }
-    if (source != texts_.end()) {
-        copy = source->second;
-    }
-    texts_[newId] = std::move(copy);
-    return true;
-}
-
-void SimpleTable::RemoveLanguage(std::uint32_t id) {
-    texts_.erase(id);
-}
-
-bool SimpleTable::HasLanguage(std::uint32_t id) const {
-    return texts_.contains(id);
+    });
 }
 
 } // namespace NRV::Database

@@ -10,7 +10,7 @@
 // is N followed by N pairs of texts, the first of each pair being the
 // language 0 text.
 
-#include "framework/Table.h"
+#include "framework/LanguageTable.h"
 
 #include <map>
 #include <string>
@@ -18,7 +18,7 @@
 
 namespace NRV::Database {
 
-class SimpleTable : public Table {
+class SimpleTable : public LanguageTable<std::vector<std::string>> {
 public:
     static constexpr std::uint32_t FORMAT = 1;
 
@@ -34,19 +34,10 @@ public:
     void RemoveText(std::int32_t number) override;
     bool Load(IO::IIOStream& stream) override;
     void Save(IO::IIOStream& stream) const override;
-    std::uint32_t LanguageCount() const override;
-    std::uint32_t LanguageAt(std::uint32_t index) const override;
-    bool RenameLanguage(std::uint32_t from, std::uint32_t to) override;
-    bool AddLanguage(std::uint32_t newId, std::uint32_t sourceId) override;
-    void RemoveLanguage(std::uint32_t id) override;
-    bool HasLanguage(std::uint32_t id) const override;
     std::uint32_t Kind() const override { return 0; }
 
     // Reads the old format into language 0.
     bool LoadOldFormat(IO::IIOStream& stream);
-
-private:
-    std::map<std::uint32_t, std::vector<std::string>> texts_;
 };
 
 } // namespace NRV::Database
