@@ -1,6 +1,7 @@
 #include "Common/Grafik/CFormatBMP.h"
 
 #include "Common/Grafik/CodecSupport.h"
+#include "Common/Grafik/ImageCodec.h"
 #include "Common/Grafik/PixelAccess.h"
 #include "platform/DebugOutput.h"
 
@@ -45,11 +46,8 @@ bool ReadPlainLines(ByteReader& in, ImageData& image, const LineOrder& order) {
                    image.Height());
         return false;
     }
-    for (int n = 0; n < image.Height(); ++n) {
-        in.Read(image.LineData(order(n)), static_cast<std::size_t>(used));
-        in.Skip(static_cast<std::size_t>(
-            std::min<std::int64_t>(padded - used, static_cast<std::int64_t>(in.Remaining()))));
-    }
+    Codec::ReadLines(in, image, order.bottomUp, static_cast<std::size_t>(used),
+                     static_cast<std::size_t>(padded - used));
     return true;
 }
 
@@ -119,28 +117,12 @@ bool CFormatBMP::IsFileOfType(const std::string& fileName) {
 }
 
 bool CFormatBMP::CanSave(const ImageData* image) {
-    if (image == nullptr) {
-        return false;
-    }
-    switch (image->Format()) {
-    case IDF_PALETTED8:
-    case IDF_X1R5G5B5:
-    case IDF_R8G8B8:
-    case IDF_X8R8G8B8:
-    case IDF_PALETTED4:
-    case IDF_PALETTED1:
-        return true;
-    default:
-        return false;
-    }
+    return Codec::HasFormatOf(image, {IDF_PALETTED8, IDF_X1R5G5B5, IDF_R8G8B8, IDF_X8R8G8B8,
+                                      IDF_PALETTED4, IDF_PALETTED1});
 }
 
 std::unique_ptr<ImageSet> CFormatBMP::LoadSet(const std::string& fileName) {
-    std::vector<std::uint8_t> bytes;
-    if (!Codec::ReadFile(fileName, bytes)) {
-        return nullptr;
-    }
-    return Decode(bytes.data(), bytes.size());
+    return Codec::DecodeFile(fileName, &Decode);
 }
 
 std::unique_ptr<ImageSet> CFormatBMP::Decode(const std::uint8_t* data, std::size_t size) {
@@ -252,11 +234,9 @@ std::unique_ptr<ImageSet> CFormatBMP::Decode(const std::uint8_t* data, std::size
 }
 
 bool CFormatBMP::Save(const std::string& fileName, const ImageData* image, const ImageData*) {
-    std::vector<std::uint8_t> bytes;
-    if (image == nullptr || !Encode(*image, bytes)) {
-        return false;
-    }
-    return Codec::WriteFile(fileName, bytes);
+    return Codec::EncodeFile(fileName, [image](std::vector<std::uint8_t>& bytes) {
+        return image != nullptr && Encode(*image, bytes);
+    });
 }
 
 bool CFormatBMP::Encode(const ImageData& image, std::vector<std::uint8_t>& out) {
@@ -264,10 +244,7 @@ bool CFormatBMP::Encode(const ImageData& image, std::vector<std::uint8_t>& out) 
     if (!format.CanSave(&image) || image.Data() == nullptr) {
         return false;
     }
-    int bits = BitsPerPixel(image.Format());
-    if (bits == 15) {
-        bits = 16;
-    }
+    int bits = Codec::StoredBits(image.Format());
     // A reader takes a colour count of 0 to mean the full palette of the
     // depth, so exactly that many entries are written, padded with black.
     std::uint32_t entries = bits <= 8 ? (1u << bits) : 0;
@@ -288,17 +265,8 @@ bool CFormatBMP::Encode(const ImageData& image, std::vector<std::uint8_t>& out) 
     w.U16(1);
     w.U16(static_cast<std::uint32_t>(bits));
     w.Zeros(24);
-    for (std::uint32_t i = 0; i < entries; ++i) {
-        std::uint32_t rgb = image.Palette().Rgb(static_cast<int>(i));
-        w.U8(rgb);
-        w.U8(rgb >> 8);
-        w.U8(rgb >> 16);
-        w.U8(0);
-    }
-    for (int y = image.Height() - 1; y >= 0; --y) {
-        w.Bytes(image.LineData(y), used);
-        w.Zeros(padded - used);
-    }
+    Codec::WritePaletteBgr(w, image.Palette(), static_cast<int>(entries), true);
+    Codec::WriteLines(w, image, true, used, padded - used);
     auto fileSize = static_cast<std::uint32_t>(out.size());
     std::memcpy(&out[2], &fileSize, 4);
     std::memcpy(&out[10], &dataOffset, 4);

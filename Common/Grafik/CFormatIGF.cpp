@@ -1,6 +1,7 @@
 #include "Common/Grafik/CFormatIGF.h"
 
 #include "Common/Grafik/CodecSupport.h"
+#include "Common/Grafik/ImageCodec.h"
 #include "platform/DebugOutput.h"
 
 namespace NRV::Graphic {
@@ -12,21 +13,9 @@ constexpr std::uint8_t KIND_EXTRA = 5;
 constexpr std::uint8_t KIND_PALETTE = 6;
 constexpr std::uint8_t KIND_PALETTE_TOO = 7;
 
+// The file stores no pictures of fewer than 8 bits a pixel.
 std::int32_t FormatOfBits(int bits) {
-    switch (bits) {
-    case 8:
-        return IDF_PALETTED8;
-    case 15:
-        return IDF_X1R5G5B5;
-    case 16:
-        return IDF_R5G6B5;
-    case 24:
-        return IDF_R8G8B8;
-    case 32:
-        return IDF_X8R8G8B8;
-    default:
-        return IDF_NONE;
-    }
+    return bits < 8 ? IDF_NONE : FormatFromDepth(bits);
 }
 
 } // namespace
@@ -39,31 +28,15 @@ bool CFormatIGF::IsFileOfType(const std::string& fileName) {
 }
 
 bool CFormatIGF::CanSave(const ImageData* image) {
-    if (image == nullptr) {
-        return false;
-    }
-    switch (image->Format()) {
-    case IDF_PALETTED8:
-    case IDF_X1R5G5B5:
-    case IDF_R5G6B5:
-    case IDF_R8G8B8:
-    case IDF_X8R8G8B8:
-    case IDF_A8R8G8B8:
-        return true;
-    default:
-        return false;
-    }
+    return Codec::HasFormatOf(
+        image, {IDF_PALETTED8, IDF_X1R5G5B5, IDF_R5G6B5, IDF_R8G8B8, IDF_X8R8G8B8, IDF_A8R8G8B8});
 }
 
 std::unique_ptr<ImageSet> CFormatIGF::LoadSet(const std::string& fileName) {
     if (!Codec::EndsWithNoCase(fileName, "IGF")) {
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!Codec::ReadFile(fileName, bytes)) {
-        return nullptr;
-    }
-    return Decode(bytes.data(), bytes.size());
+    return Codec::DecodeFile(fileName, &Decode);
 }
 
 std::unique_ptr<ImageSet> CFormatIGF::Decode(const std::uint8_t* data, std::size_t size) {
@@ -126,11 +99,9 @@ std::unique_ptr<ImageSet> CFormatIGF::Decode(const std::uint8_t* data, std::size
 }
 
 bool CFormatIGF::Save(const std::string& fileName, const ImageData* image, const ImageData*) {
-    std::vector<std::uint8_t> bytes;
-    if (image == nullptr || !Encode(*image, bytes)) {
-        return false;
-    }
-    return Codec::WriteFile(fileName, bytes);
+    return Codec::EncodeFile(fileName, [image](std::vector<std::uint8_t>& bytes) {
+        return image != nullptr && Encode(*image, bytes);
+    });
 }
 
 bool CFormatIGF::Encode(const ImageData& image, std::vector<std::uint8_t>& out) {
@@ -144,23 +115,7 @@ bool CFormatIGF::Encode(const ImageData& image, std::vector<std::uint8_t>& out) 
         return false;
     }
     bool withPalette = image.Format() != IDF_NONE && image.Palette().EntryCount() > 0;
-    int bits = 32;
-    switch (image.Format()) {
-    case IDF_PALETTED8:
-        bits = 8;
-        break;
-    case IDF_X1R5G5B5:
-        bits = 15;
-        break;
-    case IDF_R5G6B5:
-        bits = 16;
-        break;
-    case IDF_R8G8B8:
-        bits = 24;
-        break;
-    default:
-        break;
-    }
+    int bits = BitsPerPixel(image.Format());
     out.clear();
     Codec::ByteWriter w(out);
     w.U8(withPalette ? KIND_PALETTE : KIND_PLAIN);
@@ -171,11 +126,7 @@ bool CFormatIGF::Encode(const ImageData& image, std::vector<std::uint8_t>& out) 
     w.U32(0);
     // Line by line, so that padded strides are written as the reader
     // expects them: the minimum bytes per line.
-    if (image.Data() != nullptr) {
-        for (int y = 0; y < image.Height(); ++y) {
-            w.Bytes(image.LineData(y), static_cast<std::size_t>(image.MinimumBytesPerLine()));
-        }
-    }
+    Codec::WriteLines(w, image, false, static_cast<std::size_t>(image.MinimumBytesPerLine()));
     if (withPalette) {
         w.U8(0);
         for (int i = 0; i < 256; ++i) {

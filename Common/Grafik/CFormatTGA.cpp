@@ -1,6 +1,7 @@
 #include "Common/Grafik/CFormatTGA.h"
 
 #include "Common/Grafik/CodecSupport.h"
+#include "Common/Grafik/ImageCodec.h"
 #include "platform/DebugOutput.h"
 
 #include <cstring>
@@ -87,27 +88,12 @@ bool CFormatTGA::IsFileOfType(const std::string& fileName) {
 }
 
 bool CFormatTGA::CanSave(const ImageData* image) {
-    if (image == nullptr) {
-        return false;
-    }
-    switch (image->Format()) {
-    case IDF_PALETTED8:
-    case IDF_X1R5G5B5:
-    case IDF_R8G8B8:
-    case IDF_X8R8G8B8:
-    case IDF_A8R8G8B8:
-        return true;
-    default:
-        return false;
-    }
+    return Codec::HasFormatOf(
+        image, {IDF_PALETTED8, IDF_X1R5G5B5, IDF_R8G8B8, IDF_X8R8G8B8, IDF_A8R8G8B8});
 }
 
 std::unique_ptr<ImageSet> CFormatTGA::LoadSet(const std::string& fileName) {
-    std::vector<std::uint8_t> bytes;
-    if (!Codec::ReadFile(fileName, bytes)) {
-        return nullptr;
-    }
-    return Decode(bytes.data(), bytes.size());
+    return Codec::DecodeFile(fileName, &Decode);
 }
 
 std::unique_ptr<ImageSet> CFormatTGA::Decode(const std::uint8_t* data, std::size_t size) {
@@ -205,20 +191,15 @@ std::unique_ptr<ImageSet> CFormatTGA::Decode(const std::uint8_t* data, std::size
             return nullptr;
         }
     } else {
-        std::size_t lineBytes = std::size_t{h.width} * bytesPerPixel;
-        for (int n = 0; n < h.height; ++n) {
-            in.Read(image->LineData(topFirst ? n : h.height - 1 - n), lineBytes);
-        }
+        Codec::ReadLines(in, *image, !topFirst, std::size_t{h.width} * bytesPerPixel);
     }
     return ImageSet::Single(std::move(image));
 }
 
 bool CFormatTGA::Save(const std::string& fileName, const ImageData* image, const ImageData* mask) {
-    std::vector<std::uint8_t> bytes;
-    if (image == nullptr || !Encode(*image, mask, bytes)) {
-        return false;
-    }
-    return Codec::WriteFile(fileName, bytes);
+    return Codec::EncodeFile(fileName, [image, mask](std::vector<std::uint8_t>& bytes) {
+        return image != nullptr && Encode(*image, mask, bytes);
+    });
 }
 
 bool CFormatTGA::Encode(const ImageData& image, const ImageData* mask,
@@ -252,20 +233,7 @@ bool CFormatTGA::Encode(const ImageData& image, const ImageData* mask,
         source = withAlpha.get();
     }
     bool mapped = image.Format() == IDF_PALETTED8 && image.Palette().EntryCount() > 0;
-    int depth = 32;
-    switch (source->Format()) {
-    case IDF_PALETTED8:
-        depth = 8;
-        break;
-    case IDF_X1R5G5B5:
-        depth = 16;
-        break;
-    case IDF_R8G8B8:
-        depth = 24;
-        break;
-    default:
-        break;
-    }
+    int depth = Codec::StoredBits(source->Format());
     out.clear();
     Codec::ByteWriter w(out);
     w.U8(0);
@@ -281,19 +249,9 @@ bool CFormatTGA::Encode(const ImageData& image, const ImageData* mask,
     w.U8(static_cast<std::uint32_t>(depth));
     w.U8(0);
     if (mapped) {
-        for (int i = 0; i < 256; ++i) {
-            std::uint32_t rgb = image.Palette().Rgb(i);
-            w.U8(rgb);
-            w.U8(rgb >> 8);
-            w.U8(rgb >> 16);
-        }
+        Codec::WritePaletteBgr(w, image.Palette(), 256, false);
     }
-    std::size_t lineBytes = static_cast<std::size_t>(source->Width()) * (depth / 8);
-    if (source->Data() != nullptr) {
-        for (int y = source->Height() - 1; y >= 0; --y) {
-            w.Bytes(source->LineData(y), lineBytes);
-        }
-    }
+    Codec::WriteLines(w, *source, true, static_cast<std::size_t>(source->Width()) * (depth / 8));
     return true;
 }
 
