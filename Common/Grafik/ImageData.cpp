@@ -9,6 +9,28 @@
 
 namespace NRV::Graphic {
 
+namespace {
+
+// The line of the pixel GetPixel and RawPixel read, with x and y moved to
+// the first pixel when they lie outside the picture; null, after a debug
+// message for a format they cannot read, when there is nothing to read.
+const std::uint8_t* PixelLine(const ImageData& image, int& x, int& y) {
+    if (image.Format() < IDF_PALETTED8 || image.Format() > IDF_A4R4G4B4) {
+        DebugPrint("ImageData::GetPixel unsupported format %d\n", image.Format());
+        return nullptr;
+    }
+    if (image.Data() == nullptr || image.Width() == 0 || image.Height() == 0) {
+        return nullptr;
+    }
+    if (x < 0 || x >= image.Width() || y < 0 || y >= image.Height()) {
+        x = 0;
+        y = 0;
+    }
+    return image.LineData(y);
+}
+
+} // namespace
+
 ImageData::ImageData(const ImageData& other) : ImageData() {
     *this = other;
 }
@@ -86,18 +108,10 @@ const std::uint8_t* ImageData::LineData(int y) const {
 }
 
 std::uint32_t ImageData::RawPixel(int x, int y) const {
-    if (format_ < IDF_PALETTED8 || format_ > IDF_A4R4G4B4) {
-        DebugPrint("ImageData::GetPixel unsupported format %d\n", format_);
+    const std::uint8_t* line = PixelLine(*this, x, y);
+    if (line == nullptr) {
         return 0;
     }
-    if (data_ == nullptr || width_ == 0 || height_ == 0) {
-        return 0;
-    }
-    if (x < 0 || x >= width_ || y < 0 || y >= height_) {
-        x = 0;
-        y = 0;
-    }
-    const std::uint8_t* line = LineData(y);
     switch (format_) {
     case IDF_PALETTED8:
     case IDF_A8:
@@ -118,39 +132,14 @@ std::uint32_t ImageData::RawPixel(int x, int y) const {
 }
 
 std::uint32_t ImageData::GetPixel(int x, int y) const {
-    using namespace Pixels;
-    if (format_ < IDF_PALETTED8 || format_ > IDF_A4R4G4B4) {
-        DebugPrint("ImageData::GetPixel unsupported format %d\n", format_);
+    const std::uint8_t* line = PixelLine(*this, x, y);
+    if (line == nullptr) {
         return 0;
     }
-    if (data_ == nullptr || width_ == 0 || height_ == 0) {
-        return 0;
-    }
-    if (x < 0 || x >= width_ || y < 0 || y >= height_) {
-        x = 0;
-        y = 0;
-    }
-    const std::uint8_t* line = LineData(y);
-    switch (format_) {
-    case IDF_PALETTED8:
+    if (format_ == IDF_PALETTED8) {
         return 0xFF000000u | palette_.Rgb(line[x]);
-    case IDF_A1R5G5B5:
-        return ToArgb<Source<IDF_A1R5G5B5>>(Source<IDF_A1R5G5B5>{}.Read(line, x));
-    case IDF_X1R5G5B5:
-        return ToArgb<Source<IDF_X1R5G5B5>>(Source<IDF_X1R5G5B5>{}.Read(line, x));
-    case IDF_R5G6B5:
-        return ToArgb<Source<IDF_R5G6B5>>(Source<IDF_R5G6B5>{}.Read(line, x));
-    case IDF_R8G8B8:
-        return ToArgb<Source<IDF_R8G8B8>>(Source<IDF_R8G8B8>{}.Read(line, x));
-    case IDF_X8R8G8B8:
-        return ToArgb<Source<IDF_X8R8G8B8>>(Source<IDF_X8R8G8B8>{}.Read(line, x));
-    case IDF_A8R8G8B8:
-        return ToArgb<Source<IDF_A8R8G8B8>>(Source<IDF_A8R8G8B8>{}.Read(line, x));
-    case IDF_A8:
-        return ToArgb<Source<IDF_A8>>(Source<IDF_A8>{}.Read(line, x));
-    default:
-        return ToArgb<Source<IDF_A4R4G4B4>>(Source<IDF_A4R4G4B4>{}.Read(line, x));
     }
+    return Pixels::DirectArgb(format_, line, x);
 }
 
 void ImageData::CopyRectInto(ImageData& target, int sourceX, int sourceY, int width,

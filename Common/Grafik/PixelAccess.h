@@ -111,75 +111,48 @@ struct Source {
     }
 };
 
-template <>
-struct Source<IDF_A1R5G5B5> {
-    static constexpr int RBITS = 5, GBITS = 5, BBITS = 5;
+// A 16-bit pixel of alpha (A bits, 0 for none), red, green and blue from
+// the top bit down; alpha is widened to 8 bits.
+template <int R, int G, int B, int A>
+struct Source16 {
+    static constexpr int RBITS = R, GBITS = G, BBITS = B;
     static constexpr bool WIDE = false, PALETTED = false;
     Sample Read(const std::uint8_t* line, int x) const {
         std::uint32_t v = Load16(line + 2 * x);
-        return {(v >> 10) & 31, (v >> 5) & 31, v & 31, (v & 0x8000) ? 255u : 0u};
+        std::uint32_t alpha = 255;
+        if constexpr (A > 0) {
+            alpha = ((v >> (16 - A)) & ((1u << A) - 1)) * 255 / ((1u << A) - 1);
+        }
+        return {(v >> (G + B)) & ((1u << R) - 1), (v >> B) & ((1u << G) - 1), v & ((1u << B) - 1),
+                alpha};
     }
 };
 
-template <>
-struct Source<IDF_X1R5G5B5> {
-    static constexpr int RBITS = 5, GBITS = 5, BBITS = 5;
-    static constexpr bool WIDE = false, PALETTED = false;
-    Sample Read(const std::uint8_t* line, int x) const {
-        std::uint32_t v = Load16(line + 2 * x);
-        return {(v >> 10) & 31, (v >> 5) & 31, v & 31, 255};
-    }
-};
-
-template <>
-struct Source<IDF_R5G6B5> {
-    static constexpr int RBITS = 5, GBITS = 6, BBITS = 5;
-    static constexpr bool WIDE = false, PALETTED = false;
-    Sample Read(const std::uint8_t* line, int x) const {
-        std::uint32_t v = Load16(line + 2 * x);
-        return {(v >> 11) & 31, (v >> 5) & 63, v & 31, 255};
-    }
-};
-
-template <>
-struct Source<IDF_A4R4G4B4> {
-    static constexpr int RBITS = 4, GBITS = 4, BBITS = 4;
-    static constexpr bool WIDE = false, PALETTED = false;
-    Sample Read(const std::uint8_t* line, int x) const {
-        std::uint32_t v = Load16(line + 2 * x);
-        return {(v >> 8) & 15, (v >> 4) & 15, v & 15, ((v >> 12) & 15) * 255 / 15};
-    }
-};
-
-template <>
-struct Source<IDF_R8G8B8> {
+// Blue, green and red bytes, then an ignored or alpha byte when BYTES is 4.
+template <int BYTES, bool WITH_ALPHA>
+struct Source8 {
     static constexpr int RBITS = 8, GBITS = 8, BBITS = 8;
     static constexpr bool WIDE = true, PALETTED = false;
     Sample Read(const std::uint8_t* line, int x) const {
-        const std::uint8_t* p = line + 3 * x;
-        return {p[2], p[1], p[0], 255};
+        const std::uint8_t* p = line + BYTES * x;
+        return {p[2], p[1], p[0], WITH_ALPHA ? std::uint32_t{p[3]} : 255u};
     }
 };
 
 template <>
-struct Source<IDF_X8R8G8B8> {
-    static constexpr int RBITS = 8, GBITS = 8, BBITS = 8;
-    static constexpr bool WIDE = true, PALETTED = false;
-    Sample Read(const std::uint8_t* line, int x) const {
-        const std::uint8_t* p = line + 4 * x;
-        return {p[2], p[1], p[0], 255};
-    }
-};
-
+struct Source<IDF_A1R5G5B5> : Source16<5, 5, 5, 1> {};
 template <>
-struct Source<IDF_A8R8G8B8> {
-    static constexpr int RBITS = 8, GBITS = 8, BBITS = 8;
-    static constexpr bool WIDE = true, PALETTED = false;
-    Sample Read(const std::uint8_t* line, int x) const {
-        const std::uint8_t* p = line + 4 * x;
-        return {p[2], p[1], p[0], p[3]};
-    }
-};
+struct Source<IDF_X1R5G5B5> : Source16<5, 5, 5, 0> {};
+template <>
+struct Source<IDF_R5G6B5> : Source16<5, 6, 5, 0> {};
+template <>
+struct Source<IDF_A4R4G4B4> : Source16<4, 4, 4, 4> {};
+template <>
+struct Source<IDF_R8G8B8> : Source8<3, false> {};
+template <>
+struct Source<IDF_X8R8G8B8> : Source8<4, false> {};
+template <>
+struct Source<IDF_A8R8G8B8> : Source8<4, true> {};
 
 // An alpha-only pixel is white with its alpha.
 template <>
@@ -212,87 +185,51 @@ bool Matches(const Sample& s, std::uint32_t key, bool into16) {
 template <std::int32_t F>
 struct Target;
 
-template <>
-struct Target<IDF_A1R5G5B5> {
-    static constexpr bool ALPHA = true, SIXTEEN = true;
+// The 16-bit layouts of Source16; alpha keeps its top A bits.
+template <int R, int G, int B, int A>
+struct Target16 {
+    static constexpr bool ALPHA = A > 0, SIXTEEN = true;
     template <class S>
     static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint32_t v = ((s.a >> 7) << 15) | (Channel<S::RBITS, 5>(s.r) << 10) |
-                          (Channel<S::GBITS, 5>(s.g) << 5) | Channel<S::BBITS, 5>(s.b);
+        std::uint32_t v = (Channel<S::RBITS, R>(s.r) << (G + B)) |
+                          (Channel<S::GBITS, G>(s.g) << B) | Channel<S::BBITS, B>(s.b);
+        if constexpr (A > 0) {
+            v |= (s.a >> (8 - A)) << (16 - A);
+        }
         Store16(line + 2 * x, v);
     }
 };
 
-template <>
-struct Target<IDF_X1R5G5B5> {
-    static constexpr bool ALPHA = false, SIXTEEN = true;
+// The byte layouts of Source8; an ignored fourth byte is written as 0.
+template <int BYTES, bool WITH_ALPHA>
+struct Target8 {
+    static constexpr bool ALPHA = WITH_ALPHA, SIXTEEN = false;
     template <class S>
     static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint32_t v = (Channel<S::RBITS, 5>(s.r) << 10) | (Channel<S::GBITS, 5>(s.g) << 5) |
-                          Channel<S::BBITS, 5>(s.b);
-        Store16(line + 2 * x, v);
-    }
-};
-
-template <>
-struct Target<IDF_R5G6B5> {
-    static constexpr bool ALPHA = false, SIXTEEN = true;
-    template <class S>
-    static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint32_t v = (Channel<S::RBITS, 5>(s.r) << 11) | (Channel<S::GBITS, 6>(s.g) << 5) |
-                          Channel<S::BBITS, 5>(s.b);
-        Store16(line + 2 * x, v);
-    }
-};
-
-template <>
-struct Target<IDF_A4R4G4B4> {
-    static constexpr bool ALPHA = true, SIXTEEN = true;
-    template <class S>
-    static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint32_t v = ((s.a >> 4) << 12) | (Channel<S::RBITS, 4>(s.r) << 8) |
-                          (Channel<S::GBITS, 4>(s.g) << 4) | Channel<S::BBITS, 4>(s.b);
-        Store16(line + 2 * x, v);
-    }
-};
-
-template <>
-struct Target<IDF_R8G8B8> {
-    static constexpr bool ALPHA = false, SIXTEEN = false;
-    template <class S>
-    static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint8_t* p = line + 3 * x;
+        std::uint8_t* p = line + BYTES * x;
         p[0] = static_cast<std::uint8_t>(Channel<S::BBITS, 8>(s.b));
         p[1] = static_cast<std::uint8_t>(Channel<S::GBITS, 8>(s.g));
         p[2] = static_cast<std::uint8_t>(Channel<S::RBITS, 8>(s.r));
+        if constexpr (BYTES == 4) {
+            p[3] = WITH_ALPHA ? static_cast<std::uint8_t>(s.a) : 0;
+        }
     }
 };
 
 template <>
-struct Target<IDF_X8R8G8B8> {
-    static constexpr bool ALPHA = false, SIXTEEN = false;
-    template <class S>
-    static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint8_t* p = line + 4 * x;
-        p[0] = static_cast<std::uint8_t>(Channel<S::BBITS, 8>(s.b));
-        p[1] = static_cast<std::uint8_t>(Channel<S::GBITS, 8>(s.g));
-        p[2] = static_cast<std::uint8_t>(Channel<S::RBITS, 8>(s.r));
-        p[3] = 0;
-    }
-};
-
+struct Target<IDF_A1R5G5B5> : Target16<5, 5, 5, 1> {};
 template <>
-struct Target<IDF_A8R8G8B8> {
-    static constexpr bool ALPHA = true, SIXTEEN = false;
-    template <class S>
-    static void Write(std::uint8_t* line, int x, const Sample& s) {
-        std::uint8_t* p = line + 4 * x;
-        p[0] = static_cast<std::uint8_t>(Channel<S::BBITS, 8>(s.b));
-        p[1] = static_cast<std::uint8_t>(Channel<S::GBITS, 8>(s.g));
-        p[2] = static_cast<std::uint8_t>(Channel<S::RBITS, 8>(s.r));
-        p[3] = static_cast<std::uint8_t>(s.a);
-    }
-};
+struct Target<IDF_X1R5G5B5> : Target16<5, 5, 5, 0> {};
+template <>
+struct Target<IDF_R5G6B5> : Target16<5, 6, 5, 0> {};
+template <>
+struct Target<IDF_A4R4G4B4> : Target16<4, 4, 4, 4> {};
+template <>
+struct Target<IDF_R8G8B8> : Target8<3, false> {};
+template <>
+struct Target<IDF_X8R8G8B8> : Target8<4, false> {};
+template <>
+struct Target<IDF_A8R8G8B8> : Target8<4, true> {};
 
 template <>
 struct Target<IDF_A8> {
@@ -311,6 +248,34 @@ template <class S>
 std::uint32_t ToArgb(const Sample& s) {
     return (s.a << 24) | (Channel<S::RBITS, 8>(s.r) << 16) | (Channel<S::GBITS, 8>(s.g) << 8) |
            Channel<S::BBITS, 8>(s.b);
+}
+
+template <std::int32_t F>
+std::uint32_t ArgbOf(const std::uint8_t* line, int x) {
+    return ToArgb<Source<F>>(Source<F>{}.Read(line, x));
+}
+
+// Pixel x of a line as 8-bit ARGB, for the formats that are no palette
+// index; any other code reads as IDF_A4R4G4B4.
+inline std::uint32_t DirectArgb(std::int32_t format, const std::uint8_t* line, int x) {
+    switch (format) {
+    case IDF_A1R5G5B5:
+        return ArgbOf<IDF_A1R5G5B5>(line, x);
+    case IDF_X1R5G5B5:
+        return ArgbOf<IDF_X1R5G5B5>(line, x);
+    case IDF_R5G6B5:
+        return ArgbOf<IDF_R5G6B5>(line, x);
+    case IDF_R8G8B8:
+        return ArgbOf<IDF_R8G8B8>(line, x);
+    case IDF_X8R8G8B8:
+        return ArgbOf<IDF_X8R8G8B8>(line, x);
+    case IDF_A8R8G8B8:
+        return ArgbOf<IDF_A8R8G8B8>(line, x);
+    case IDF_A8:
+        return ArgbOf<IDF_A8>(line, x);
+    default:
+        return ArgbOf<IDF_A4R4G4B4>(line, x);
+    }
 }
 
 } // namespace NRV::Graphic::Pixels
