@@ -1,6 +1,7 @@
 #include "game/Level.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -393,6 +394,10 @@ void Level::DeleteDeadUnits() {
 
 void Level::SoldierArrived() {
     Arrived += 1;
+    NRV::Trace::Line("Level.SoldierArrived %u/%u", unsigned(Arrived), unsigned(Target));
+    if (Arrived == Target) {
+        NRV::Trace::Line("Level.Done");
+    }
     PlaySound(Arrived == Target ? "LevelDone" : "Goal");
 }
 

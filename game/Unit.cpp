@@ -3,6 +3,7 @@
 #include "game/Level.h"
 #include "game/StartSoldier.h"
 #include "game/TinSoldier.h"
+#include "platform/Trace.h"
 #include "plugins/XRenderer.h"
 #include "util/Chunk.h"
 #include "util/IIOStream.h"
@@ -153,6 +154,7 @@ void Unit::Step(Level& level) {
             level.AddUnit(std::move(splash));
         }
         if (IsSoldier()) {
+            NRV::Trace::Line("Level.SoldierDrowned %d %d", int(Position.X), int(Position.Y));
             level.Out -= 1;
             level.PlaySound("Splash");
         }
