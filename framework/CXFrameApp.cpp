@@ -7,9 +7,11 @@
 #include "input/XInput.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "platform/WindowPainter.h"
 #include "plugins/XRenderer.h"
 #include "util/FileOps.h"
 #include "util/MemoryStream.h"
@@ -276,9 +278,11 @@ int CXFrameApp::Run() {
             start = comma + 1;
         }
     }
-    Repaint();
     if (window_ != nullptr) {
-        window_->Update();
+        Platform::PaintBlackWithText(
+            *window_, LOADING_TEXT,
+            Platform::Folders::Join(Platform::Folders::ProgramFolder(), LOADING_FONT),
+            LOADING_FONT_SIZE);
     }
     Print("XFrameApp Zandrel 1.0 InitInstance done");
     AddListener(this);
@@ -459,6 +463,8 @@ void CXFrameApp::Shutdown() {
         Renderer()->PrepareShutdown();
     }
     ReleasePlugins();
+    displayer_.SetRenderer(nullptr);
+    consoleFont_ = nullptr;
     ReleaseFrameworkAssets();
     if (window_ != nullptr) {
         window_->Destroy();
@@ -538,6 +544,9 @@ void CXFrameApp::OnCopyData(const void* data, std::uint32_t size) {
 bool CXFrameApp::ProcessEvent(const tXFrameEvent& event) {
     switch (event.Type) {
     case XFE_RENDERER_LOADED:
+        // Fonts belong to the renderer they came from.
+        consoleFont_ = nullptr;
+        displayer_.SetRenderer(Renderer());
         UpdateDisplayFromRenderer(true);
         break;
     case XFE_WINDOW_RESIZED:
@@ -593,6 +602,8 @@ Platform::LResult CXFrameApp::WindowProc(std::uint32_t message, Platform::WParam
     case Platform::WM_PAINT:
         if (renderer != nullptr) {
             DrawFrame();
+        } else if (window != nullptr) {
+            Platform::PaintBlackWithText(*window, "", "", 0);
         }
         if (window != nullptr) {
             window->Validate();

@@ -60,6 +60,11 @@ public:
     static constexpr double FIXED_STEP = 0.05;
     static constexpr int MAX_FIXED_STEPS = 25;
     static constexpr const char* SETTINGS_FILE = "zandrel.cfg";
+    // The loading screen Run shows before the plug-ins exist; the font is
+    // looked up beside the program (the build links the DejaVu fonts there).
+    static constexpr const char* LOADING_TEXT = "loading...";
+    static constexpr const char* LOADING_FONT = "fonts/DejaVuSans-Bold.ttf";
+    static constexpr int LOADING_FONT_SIZE = 13;
 
     CXFrameApp();
     ~CXFrameApp() override;

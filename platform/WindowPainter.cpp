@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/SdlWindow.h"
+#include "platform/SdlWindowPainter.h"
 
 #include <SDL_ttf.h>
 
@@ -26,7 +27,7 @@ private:
     bool ok_;
 };
 
-void DrawCentredText(SDL_Surface& target, const std::string& text, const std::string& fontFile,
+void DrawCentredText(SDL_Renderer& renderer, const std::string& text, const std::string& fontFile,
                      int pixelSize) {
     TtfSession ttf;
     if (!ttf.Ok()) {
@@ -44,13 +45,31 @@ void DrawCentredText(SDL_Surface& target, const std::string& text, const std::st
         NRV::DebugPrint("WindowPainter TTF_RenderUTF8_Blended: %s", TTF_GetError());
         return;
     }
-    SDL_Rect place{(target.w - line->w) / 2, (target.h - line->h) / 2, line->w, line->h};
-    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(line, nullptr, &target, &place);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer, line);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(&renderer, &width, &height);
+    SDL_Rect place{(width - line->w) / 2, (height - line->h) / 2, line->w, line->h};
     SDL_FreeSurface(line);
+    if (texture == nullptr) {
+        NRV::DebugPrint("WindowPainter SDL_CreateTextureFromSurface: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(&renderer, texture, nullptr, &place);
+    SDL_DestroyTexture(texture);
 }
 
 } // namespace
+
+void DrawBlackWithText(SDL_Renderer& renderer, const std::string& text, const std::string& fontFile,
+                       int pixelSize) {
+    SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
+    SDL_RenderClear(&renderer);
+    if (!text.empty()) {
+        DrawCentredText(renderer, text, fontFile, pixelSize);
+    }
+}
 
 bool PaintBlackWithText(Window& window, const std::string& text, const std::string& fontFile,
                         int pixelSize) {
@@ -58,19 +77,16 @@ bool PaintBlackWithText(Window& window, const std::string& text, const std::stri
     if (sdl == nullptr) {
         return false;
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
-    if (surface == nullptr) {
-        NRV::DebugPrint("WindowPainter SDL_GetWindowSurface: %s", SDL_GetError());
+    // A renderer of its own, destroyed at once: a window surface would keep
+    // a renderer plug-in from creating its renderer on the window later.
+    SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
+    if (renderer == nullptr) {
+        NRV::DebugPrint("WindowPainter SDL_CreateRenderer: %s", SDL_GetError());
         return false;
     }
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (!text.empty()) {
-        DrawCentredText(*surface, text, fontFile, pixelSize);
-    }
-    if (SDL_UpdateWindowSurface(sdl) != 0) {
-        NRV::DebugPrint("WindowPainter SDL_UpdateWindowSurface: %s", SDL_GetError());
-        return false;
-    }
+    DrawBlackWithText(*renderer, text, fontFile, pixelSize);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyRenderer(renderer);
     return true;
 }
 

@@ -2,13 +2,15 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/SdlWindow.h"
+#include "platform/SdlWindowPainter.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,36 +18,30 @@ using Platform::Window;
 
 const std::string FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Pixels of the window surface that are not black, and whether any of them
-// lies outside the middle third of the window.
+// Pixels that are not black, and whether any of them lies outside the
+// middle third.
 struct Lit {
     int count = 0;
     bool outsideMiddle = false;
 };
 
-Lit LitPixels(SDL_Surface& surface) {
+Lit LitPixels(const SDL_Surface& surface) {
     Lit lit;
-    SDL_LockSurface(&surface);
     for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
         for (int x = 0; x < surface.w; ++x) {
-            const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch;
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, row + x * surface.format->BytesPerPixel,
-                        surface.format->BytesPerPixel);
-            std::uint8_t r, g, b;
-            SDL_GetRGB(pixel, surface.format, &r, &g, &b);
-            if (r != 0 || g != 0 || b != 0) {
+            if ((row[x] & 0xFFFFFF) != 0) {
                 ++lit.count;
                 lit.outsideMiddle |= x < surface.w / 3 || x >= 2 * surface.w / 3 ||
                                      y < surface.h / 3 || y >= 2 * surface.h / 3;
             }
         }
     }
-    SDL_UnlockSurface(&surface);
     return lit;
 }
 
-TEST(WindowPainterTest, PaintsBlackWithCentredTextAndLeavesRoomForARenderer) {
+TEST(WindowPainterTest, DrawsBlackWithTheTextCentredInWhite) {
     struct Case {
         const char* name;
         std::string text;
@@ -59,27 +55,34 @@ TEST(WindowPainterTest, PaintsBlackWithCentredTextAndLeavesRoomForARenderer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto window =
-            Window::Create(Platform::WS_VISIBLE, 300, 150, "Tinmarch", 0, nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        SDL_Window* sdl = Platform::SdlWindowOf(window.get());
-        // Something drawn before, which the black must cover.
-        SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 300, 150, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface, nullptr);
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 90, 90, 90));
+        // Something drawn before, which the black must cover.
+        SDL_FillRect(surface, nullptr, 0xFF5A5A5Au);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
 
         NRV::DebugCapture capture;
-        EXPECT_TRUE(Platform::PaintBlackWithText(*window, c.text, c.font, 14));
-        Lit lit = LitPixels(*SDL_GetWindowSurface(sdl));
+        Platform::DrawBlackWithText(*renderer, c.text, c.font, 14);
+        SDL_RenderPresent(renderer);
+        Lit lit = LitPixels(*surface);
         EXPECT_EQ(lit.count > 20, c.textDrawn);
         EXPECT_FALSE(lit.outsideMiddle);
         EXPECT_EQ(capture.Contains("WindowPainter Font"), c.font != FONT);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
 
-        SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
-        EXPECT_NE(renderer, nullptr) << SDL_GetError();
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
+TEST(WindowPainterTest, ARendererCanBeCreatedOnThePaintedWindow) {
+    auto window = Window::Create(Platform::WS_VISIBLE, 300, 150, "Tinmarch", 0, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Platform::PaintBlackWithText(*window, "loading...", FONT, 14));
+    SDL_Renderer* renderer = SDL_CreateRenderer(Platform::SdlWindowOf(window.get()), -1, 0);
+    EXPECT_NE(renderer, nullptr) << SDL_GetError();
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
     }
 }
 
