@@ -1,7 +1,697 @@
+#include "game/CGSEdit.h"
+
+#include "core/Environment.h"
+#include "core/EventQueue.h"
+#include "framework/StateFactory.h"
 #include "game/GameStates.h"
+#include "game/StartSoldier.h"
+#include "game/Tinmarch.h"
+#include "gui/Component.h"
+#include "gui/ComponentDisplayer.h"
+#include "gui/GUIComboBox.h"
+#include "gui/GUIEdit.h"
+#include "gui/Loader.h"
+#include "input/XInput.h"
+#include "platform/DebugOutput.h"
+#include "plugins/XRenderer.h"
+#include "support/NumberText.h"
+#include "support/TextTemplate.h"
+
+#include <array>
+#include <cmath>
 
 namespace TM {
 
-void RegisterEditorState() {}
+namespace {
+
+constexpr std::int32_t EDITOR_START_KIND = BlockDiagonal;
+constexpr std::int32_t EDITOR_SIZE_X = 20;
+constexpr std::int32_t EDITOR_SIZE_Y = 15;
+constexpr std::intptr_t BUTTON_LEFT = 1;
+constexpr std::intptr_t BUTTON_RIGHT = 2;
+constexpr int BLEND_SELECTION = 2;
+constexpr int BLEND_PREVIEW = 3;
+
+IGameAssets* AppAssets() {
+    return Tinmarch::Instance();
+}
+
+GUI::ComponentDisplayer* FindGui() {
+    return dynamic_cast<GUI::ComponentDisplayer*>(
+        NRV::Service::Environment::Instance().GetService("GUI"));
+}
+
+// Every (kind, variant) pair of the catalogue in wheel order, so that any
+// number of wheel steps is one walk around this cycle.
+std::int32_t CatalogueCycleLength() {
+    std::int32_t length = 0;
+    for (std::int32_t kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
+        length += std::int32_t(BlockCatalogue::Standard().VariantCount(kind));
+    }
+    return length;
+}
+
+} // namespace
+
+CGSEdit::CGSEdit() : level_(AppAssets()) {
+    if (const BlockDef* def = BlockCatalogue::Standard().Find(EDITOR_START_KIND, 0)) {
+        currentBlock_ = *def;
+    }
+}
+
+CGSEdit::~CGSEdit() = default;
+
+CGSEdit::CGSEdit(const CGSEdit& other)
+    : NRV::Gamebase::GUIGameState<Zandrel::XRenderer>(other), level_(other.level_),
+      currentBlock_(other.currentBlock_), currentVariant_(other.currentVariant_),
+      cursor_(other.cursor_), unitMode_(other.unitMode_), ready_(other.ready_),
+      currentUnitType_(other.currentUnitType_),
+      unitPreview_(other.unitPreview_ ? other.unitPreview_->Clone() : nullptr),
+      status_(other.status_) {}
+
+std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSEdit::Clone() const {
+    auto copy = std::make_unique<CGSEdit>(*this);
+    copy->SetClassName(ClassName());
+    return copy;
+}
+
+void CGSEdit::Init() {
+    ready_ = 0;
+    LoadDocuments();
+
+    level_.Init(EDITOR_SIZE_X, EDITOR_SIZE_Y);
+    // The help line stays unless there is something to tell.
+    LoadLevel(false);
+
+    currentVariant_ = 0;
+    if (const BlockDef* def = BlockCatalogue::Standard().Find(EDITOR_START_KIND, 0)) {
+        currentBlock_ = *def;
+    }
+    currentUnitType_ = UnitStartSoldierRed;
+    unitMode_ = 0;
+    unitPreview_ = CreateUnit(currentUnitType_, level_.Assets());
+    selectedUnit_ = nullptr;
+    RefreshDetails();
+}
+
+void CGSEdit::LoadDocuments() {
+    Tinmarch* app = Tinmarch::Instance();
+    if (app == nullptr) {
+        NRV::DebugPrint("CGSEdit::Init No application: the editor has no fields");
+        return;
+    }
+    GUI::Loader& loader = app->GuiLoader();
+    std::unique_ptr<GUI::Component> editor = loader.LoadScreen("Editor");
+    if (editor == nullptr) {
+        NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "Editor");
+        return;
+    }
+    if (std::unique_ptr<GUI::Component> details = loader.LoadScreen("LevelDetails")) {
+        details->SetVisible(false);
+        editor->Add(std::move(details));
+    } else {
+        NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "LevelDetails");
+    }
+    if (GUI::ComponentDisplayer* gui = FindGui()) {
+        // The GUI owns the document from here; the state manager discards
+        // the default screen it made before the push.
+        root_ = gui->Add(std::move(editor));
+        Screen = root_;
+    } else {
+        ownedRoot_ = std::move(editor);
+        root_ = ownedRoot_.get();
+    }
+    RegisterHandlers();
+    FillAllowanceKinds();
+}
+
+void CGSEdit::RegisterHandlers() {
+    if (root_ == nullptr) {
+        return;
+    }
+    root_->AddHandler(GUI::OET_MOUSE_MOVED, GUI::OutputHandler::Bind<&CGSEdit::OnMouseMoved>(this));
+    root_->AddHandler(GUI::OET_MOUSE_WHEEL, GUI::OutputHandler::Bind<&CGSEdit::OnMouseWheel>(this));
+    const GUI::OutputHandler fields = GUI::OutputHandler::Bind<&CGSEdit::OnComponentEvent>(this);
+    for (std::int32_t id : {ID_COLOUR, ID_OFFSET_X, ID_OFFSET_Y, ID_ZOOM, ID_RELEASE_COUNT,
+                            ID_RELEASE_INTERVAL, ID_TEXT1, ID_TEXT2, ID_ALLOWANCE, ID_TARGET}) {
+        if (GUI::Component* field = Field(id)) {
+            field->AddHandler(GUI::OET_EDIT_CHANGED, fields);
+        }
+    }
+    for (std::int32_t id : {ID_FACING, ID_LOAD, ID_SAVE, ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
+        if (GUI::Component* button = Field(id)) {
+            button->AddHandler(GUI::OET_BUTTON_PUSHED, fields);
+        }
+    }
+    if (GUI::Component* kinds = Field(ID_ALLOWANCE_KIND)) {
+        kinds->AddHandler(GUI::OET_COMBO_SELECTED, fields);
+    }
+}
+
+// Mouse -------------------------------------------------------------------
+
+void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
+    if (DetailsVisible()) {
+        return;
+    }
+    const std::intptr_t buttons = event.Param3;
+    if ((buttons & BUTTON_LEFT) == 0) {
+        ready_ = 1;
+    }
+    const PointF world = level_.WindowToWorld({float(event.Param1), float(event.Param2)});
+    // Far outside any level a float does not fit an integer; such a point
+    // hits no cell and no unit either way.
+    auto truncated = [](float v) {
+        constexpr float LIMIT = 2.0e9f;
+        return std::int32_t(std::isfinite(v) ? std::fmax(-LIMIT, std::fmin(LIMIT, v)) : 0.0f);
+    };
+    cursor_ = {truncated(world.X), truncated(world.Y)};
+    if (unitMode_ != 0) {
+        EditUnits(buttons);
+    } else {
+        EditBlocks(buttons);
+    }
+}
+
+void CGSEdit::EditUnits(std::intptr_t buttons) {
+    if ((buttons & BUTTON_LEFT) != 0 && ready_ != 0) {
+        ready_ = 0;
+        selectedUnit_ = level_.UnitAt(float(cursor_.X), float(cursor_.Y));
+        if (selectedUnit_ == nullptr) {
+            if (std::unique_ptr<Unit> unit = CreateUnit(currentUnitType_, level_.Assets())) {
+                unit->Position = cursor_;
+                selectedUnit_ = unit.get();
+                level_.AddUnit(std::move(unit));
+            }
+        }
+        RefreshUnitPanel();
+    } else if ((buttons & BUTTON_RIGHT) != 0) {
+        if (Unit* unit = level_.UnitAt(float(cursor_.X), float(cursor_.Y))) {
+            if (unit == selectedUnit_) {
+                selectedUnit_ = nullptr;
+            }
+            level_.RemoveUnit(unit);
+        }
+    }
+}
+
+void CGSEdit::EditBlocks(std::intptr_t buttons) {
+    const Point cell{cursor_.X / Level::CELL_SIZE, cursor_.Y / Level::CELL_SIZE};
+    if ((buttons & BUTTON_LEFT) != 0) {
+        ready_ = 0;
+        std::map<Point, std::uint32_t> removed;
+        level_.PlaceBlock(cell.X, cell.Y, currentBlock_, std::uint32_t(currentVariant_), false,
+                          removed);
+    } else if ((buttons & BUTTON_RIGHT) != 0) {
+        PickCell(cell);
+    }
+}
+
+void CGSEdit::PickCell(Point cell) {
+    const Tile& tile = level_.GetTile(cell.X, cell.Y);
+    const BlockCatalogue& blocks = BlockCatalogue::Standard();
+    const BlockDef* def = nullptr;
+    std::int32_t variant = 0;
+    if (tile.TileType != TILE_EMPTY) {
+        def = blocks.Find(tile.BlockKind, tile.BlockVariant);
+        variant = std::int32_t(tile.BlockVariant);
+    }
+    if (def == nullptr) {
+        // An empty cell, or one whose block the catalogue does not know
+        // (kept by the loader): the eraser.
+        def = blocks.Find(BlockEmpty, 0);
+        variant = 0;
+    }
+    if (def != nullptr) {
+        currentBlock_ = *def;
+        currentVariant_ = variant;
+    }
+    currentBlock_.Color = tile.Color;
+    ShowColour();
+}
+
+void CGSEdit::OnMouseWheel(const GUI::OutputEvent& event) {
+    const std::intptr_t value = event.Param4;
+    if (unitMode_ != 0) {
+        StepUnitType(int(value % UNIT_TYPE_COUNT));
+    } else {
+        StepBlock(int(value % CatalogueCycleLength()));
+    }
+}
+
+void CGSEdit::StepUnitType(int steps) {
+    currentUnitType_ =
+        ((currentUnitType_ + steps) % UNIT_TYPE_COUNT + UNIT_TYPE_COUNT) % UNIT_TYPE_COUNT;
+    unitPreview_ = CreateUnit(currentUnitType_, level_.Assets());
+}
+
+void CGSEdit::StepBlock(int steps) {
+    const BlockCatalogue& blocks = BlockCatalogue::Standard();
+    std::int32_t kind = currentBlock_.Kind;
+    std::int32_t variant = currentVariant_;
+    for (; steps > 0; --steps) {
+        if (std::size_t(variant) + 1 < blocks.VariantCount(kind)) {
+            ++variant;
+        } else {
+            variant = 0;
+            kind = (kind + 1) % BLOCK_KIND_COUNT;
+        }
+    }
+    for (; steps < 0; ++steps) {
+        if (variant > 0) {
+            --variant;
+        } else {
+            kind = (kind + BLOCK_KIND_COUNT - 1) % BLOCK_KIND_COUNT;
+            variant = std::int32_t(blocks.VariantCount(kind)) - 1;
+        }
+    }
+    if (const BlockDef* def = blocks.Find(kind, variant)) {
+        const std::uint32_t colour = currentBlock_.Color;
+        currentBlock_ = *def;
+        currentBlock_.Color = colour;
+        currentVariant_ = variant;
+    }
+}
+
+// Keys --------------------------------------------------------------------
+
+Zandrel::XInput* CGSEdit::Input() const {
+    return dynamic_cast<Zandrel::XInput*>(
+        NRV::Service::Environment::Instance().GetService("Input"));
+}
+
+bool CGSEdit::KeyboardIsOurs() const {
+    if (root_ == nullptr) {
+        return true;
+    }
+    // Keys typed into a text field are the field's.
+    auto* edit = dynamic_cast<GUI::GUIEdit*>(root_->GetFocus());
+    return edit == nullptr || (edit->Style() & GUI::GUIEdit::STYLE_READ_ONLY) != 0;
+}
+
+void CGSEdit::Update(float seconds) {
+    Zandrel::XInput* input = Input();
+    if (input == nullptr) {
+        return;
+    }
+    const bool ours = KeyboardIsOurs();
+    if (ours) {
+        UpdateArrows(*input, seconds);
+    }
+    if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
+        NRV::EventQueue::Instance().PostEvent("App.ChangeState", "GSMenu", 0, 0, 0, 0);
+    }
+    if (input->ReleasedKeyPressed(KEY_M)) {
+        unitMode_ = unitMode_ != 0 ? 0 : 1;
+    }
+    if (input->ReleasedKeyPressed(KEY_F2)) {
+        SaveLevel();
+    }
+    if (input->ReleasedKeyPressed(KEY_F4)) {
+        LoadLevel();
+    }
+    // Polled whoever has the focus, so that a press made while typing does
+    // not act later.
+    const struct {
+        int key;
+        float zoom;
+    } zooms[] = {{KEY_ZOOM_1_0, 1.0f}, {KEY_ZOOM_1_2, 1.2f}, {KEY_ZOOM_0_8, 0.8f}};
+    for (const auto& z : zooms) {
+        if (input->ReleasedKeyPressed(z.key) && ours) {
+            level_.Zoom = z.zoom;
+        }
+    }
+}
+
+void CGSEdit::UpdateArrows(Zandrel::XInput& input, float seconds) {
+    if (selectedUnit_ != nullptr) {
+        Point& p = selectedUnit_->Position;
+        if (input.ReleasedKeyPressed(KEY_LEFT)) {
+            p.X = MovedBy(p.X, -1);
+        }
+        if (input.ReleasedKeyPressed(KEY_RIGHT)) {
+            p.X = MovedBy(p.X, 1);
+        }
+        if (input.ReleasedKeyPressed(KEY_UP)) {
+            p.Y = MovedBy(p.Y, -1);
+        }
+        if (input.ReleasedKeyPressed(KEY_DOWN)) {
+            p.Y = MovedBy(p.Y, 1);
+        }
+    } else {
+        const float step = SCROLL_SPEED * seconds;
+        if (input.KeyPressed(KEY_LEFT)) {
+            level_.Offset.X -= step;
+        }
+        if (input.KeyPressed(KEY_RIGHT)) {
+            level_.Offset.X += step;
+        }
+        if (input.KeyPressed(KEY_UP)) {
+            level_.Offset.Y -= step;
+        }
+        if (input.KeyPressed(KEY_DOWN)) {
+            level_.Offset.Y += step;
+        }
+    }
+    ShowOffset();
+}
+
+// Drawing -----------------------------------------------------------------
+
+void CGSEdit::Display(Zandrel::XRenderer& renderer) {
+    level_.Display(renderer);
+    if (unitMode_ == 0) {
+        if (Tinmarch* app = Tinmarch::Instance()) {
+            app->DrawBlock(renderer, float(cursor_.X), float(cursor_.Y), currentBlock_);
+        }
+        return;
+    }
+    if (selectedUnit_ != nullptr) {
+        renderer.SetBlendMode(BLEND_SELECTION);
+        const Rect bounds = selectedUnit_->GetBounds();
+        renderer.DrawFrame(
+            {float(bounds.Left), float(bounds.Top), 0},
+            {float(bounds.Right - bounds.Left), float(bounds.Bottom - bounds.Top), 0},
+            SELECTION_COLOUR);
+    }
+    if (unitPreview_ != nullptr) {
+        renderer.SetBlendMode(BLEND_PREVIEW);
+        unitPreview_->Position = cursor_;
+        unitPreview_->Draw(renderer);
+    }
+}
+
+void RegisterEditorState() {
+    NRV::Gamebase::StateFactory<Zandrel::XRenderer>::Instance().Register(
+        "GSEdit", [] { return std::make_unique<CGSEdit>(); }, true);
+}
+
+// Text fields, buttons and files ----------------------------------------
+
+namespace {
+
+// The kinds whose allowance the details panel edits, in the order of its
+// combo box; the item data is the kind.
+struct AllowanceKind {
+    const char* name;
+    std::int32_t kind;
+};
+constexpr std::array<AllowanceKind, 7> ALLOWANCE_KINDS{{
+    {"Single Block", BlockSingle},
+    {"Long Block", BlockLong},
+    {"Diagonal Block", BlockDiagonal},
+    {"Long Diagonal Block", BlockLongDiagonal},
+    {"Roll", BlockRoll},
+    {"Bridge", BlockBridge},
+    {"Stairs", BlockStairs},
+}};
+
+std::string Whole(std::int64_t value) {
+    return NRV::Strings::TextTemplate("%1%").AddArgument(value).Result();
+}
+
+std::string TwoDecimals(float value) {
+    return NRV::Strings::TextTemplate("%1::2%").AddArgument(double(value)).Result();
+}
+
+std::string Hexadecimal(std::uint32_t value) {
+    return NRV::Strings::TextTemplate("%01x%").AddArgument(value).Result();
+}
+
+StartSoldier* AsSpawner(Unit* unit) {
+    if (unit == nullptr ||
+        (unit->UnitType != UnitStartSoldierRed && unit->UnitType != UnitStartSoldierBlue)) {
+        return nullptr;
+    }
+    return dynamic_cast<StartSoldier*>(unit);
+}
+
+} // namespace
+
+// Field access ------------------------------------------------------------
+
+GUI::Component* CGSEdit::Field(std::int32_t id) const {
+    if (root_ == nullptr) {
+        return nullptr;
+    }
+    return root_->ID() == id ? root_ : root_->GetComponent(id);
+}
+
+std::string CGSEdit::FieldText(std::int32_t id) const {
+    GUI::Component* field = Field(id);
+    return field != nullptr ? field->GetCaption() : std::string();
+}
+
+std::int32_t CGSEdit::FieldInt(std::int32_t id) const {
+    return NRV::Strings::ParseInt(FieldText(id));
+}
+
+void CGSEdit::SetField(std::int32_t id, const std::string& text) {
+    if (GUI::Component* field = Field(id)) {
+        field->SetCaption(text);
+    }
+}
+
+bool CGSEdit::DetailsVisible() const {
+    GUI::Component* details = Field(ID_DETAILS);
+    return details != nullptr && details->IsVisible();
+}
+
+void CGSEdit::FillAllowanceKinds() {
+    auto* kinds = dynamic_cast<GUI::GUIComboBox*>(Field(ID_ALLOWANCE_KIND));
+    if (kinds == nullptr) {
+        return;
+    }
+    for (const AllowanceKind& item : ALLOWANCE_KINDS) {
+        kinds->AddItem(item.name, item.kind);
+    }
+    kinds->Select(0);
+}
+
+std::int32_t CGSEdit::SelectedAllowanceKind() const {
+    auto* kinds = dynamic_cast<GUI::GUIComboBox*>(Field(ID_ALLOWANCE_KIND));
+    if (kinds == nullptr || kinds->GetSelected() < 0) {
+        return -1;
+    }
+    return kinds->GetItemData(kinds->GetSelected());
+}
+
+// Showing the level -------------------------------------------------------
+
+void CGSEdit::RefreshDetails() {
+    selectedUnit_ = nullptr;
+    SetField(ID_TEXT1, level_.Text1);
+    SetField(ID_TEXT2, level_.Text2);
+    SetField(ID_WIDTH, Whole(level_.Width));
+    SetField(ID_HEIGHT, Whole(level_.Height));
+    SetField(ID_TARGET, Whole(level_.Target));
+    ShowOffset();
+    SetField(ID_ZOOM, Whole(level_.ZoomFixed));
+    // Not left showing the count of the level edited before.
+    ShowAllowance();
+}
+
+void CGSEdit::ShowOffset() {
+    SetField(ID_OFFSET_X, TwoDecimals(level_.Offset.X));
+    SetField(ID_OFFSET_Y, TwoDecimals(level_.Offset.Y));
+}
+
+void CGSEdit::ShowColour() {
+    SetField(ID_COLOUR, Hexadecimal(currentBlock_.Color));
+}
+
+void CGSEdit::ShowAllowance() {
+    const std::int32_t kind = SelectedAllowanceKind();
+    if (kind >= 0 && kind < BLOCK_KIND_COUNT) {
+        SetField(ID_ALLOWANCE, Whole(level_.BlockAllowance[kind]));
+    }
+}
+
+void CGSEdit::ShowFacing(const Unit& unit) {
+    SetField(ID_FACING, unit.FacingLeft != 0 ? "Left" : "Right");
+}
+
+void CGSEdit::RefreshUnitPanel() {
+    if (selectedUnit_ == nullptr) {
+        return;
+    }
+    ShowFacing(*selectedUnit_);
+    if (StartSoldier* spawner = AsSpawner(selectedUnit_)) {
+        SetField(ID_RELEASE_COUNT, Whole(spawner->ReleaseCount));
+        SetField(ID_RELEASE_INTERVAL, Whole(spawner->ReleaseInterval));
+    }
+}
+
+// Component events --------------------------------------------------------
+
+void CGSEdit::OnComponentEvent(const GUI::OutputEvent& event) {
+    switch (event.Type) {
+    case GUI::OET_EDIT_CHANGED:
+        OnFieldChanged(event.ID);
+        break;
+    case GUI::OET_BUTTON_PUSHED:
+        OnButton(event.ID);
+        break;
+    case GUI::OET_COMBO_SELECTED:
+        OnAllowanceKindSelected(event.Param1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGSEdit::OnFieldChanged(std::int32_t id) {
+    switch (id) {
+    case ID_COLOUR:
+        currentBlock_.Color =
+            std::uint32_t(NRV::Strings::ParseInt("#" + FieldText(ID_COLOUR))) | 0xFF000000u;
+        break;
+    case ID_OFFSET_X:
+    case ID_OFFSET_Y:
+        level_.Offset = {float(NRV::Strings::ParseFloat(FieldText(ID_OFFSET_X))),
+                         float(NRV::Strings::ParseFloat(FieldText(ID_OFFSET_Y)))};
+        break;
+    case ID_ZOOM:
+        level_.ZoomFixed = FieldInt(ID_ZOOM);
+        if (level_.ZoomFixed < 1) {
+            level_.ZoomFixed = Level::ZOOM_ONE;
+        }
+        level_.Zoom = float(level_.ZoomFixed) / float(Level::ZOOM_ONE);
+        break;
+    case ID_RELEASE_COUNT:
+    case ID_RELEASE_INTERVAL:
+        if (StartSoldier* spawner = AsSpawner(selectedUnit_)) {
+            spawner->ReleaseCount = FieldInt(ID_RELEASE_COUNT);
+            spawner->ReleaseInterval = FieldInt(ID_RELEASE_INTERVAL);
+        }
+        break;
+    case ID_TEXT1:
+        level_.Text1 = FieldText(ID_TEXT1);
+        break;
+    case ID_TEXT2:
+        level_.Text2 = FieldText(ID_TEXT2);
+        break;
+    case ID_ALLOWANCE: {
+        const std::int32_t kind = SelectedAllowanceKind();
+        if (kind >= 0 && kind < BLOCK_KIND_COUNT) {
+            level_.BlockAllowance[kind] = std::uint32_t(FieldInt(ID_ALLOWANCE));
+        }
+        break;
+    }
+    case ID_TARGET:
+        level_.Target = std::uint32_t(FieldInt(ID_TARGET));
+        break;
+    default:
+        break;
+    }
+}
+
+void CGSEdit::OnButton(std::int32_t id) {
+    switch (id) {
+    case ID_FACING:
+        FlipFacing();
+        break;
+    case ID_LOAD:
+        LoadLevel();
+        break;
+    case ID_SAVE:
+        SaveLevel();
+        break;
+    case ID_TOGGLE_DETAILS:
+        ToggleDetails();
+        break;
+    case ID_APPLY_SIZE:
+        ApplySize();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGSEdit::OnAllowanceKindSelected(std::intptr_t index) {
+    if (index >= 0) {
+        ShowAllowance();
+    }
+}
+
+void CGSEdit::FlipFacing() {
+    Unit* unit = selectedUnit_ != nullptr ? selectedUnit_ : unitPreview_.get();
+    if (unit == nullptr) {
+        return;
+    }
+    unit->FacingLeft = unit->FacingLeft != 0 ? 0 : 1;
+    ShowFacing(*unit);
+}
+
+void CGSEdit::ApplySize() {
+    const std::int32_t width = FieldInt(ID_WIDTH);
+    const std::int32_t height = FieldInt(ID_HEIGHT);
+    if (width < MIN_SIZE || width > MAX_SIZE || height < MIN_SIZE || height > MAX_SIZE) {
+        return;
+    }
+    level_.Resize(width, height);
+}
+
+void CGSEdit::ToggleDetails() {
+    if (GUI::Component* details = Field(ID_DETAILS)) {
+        details->SetVisible(!details->IsVisible());
+    }
+}
+
+// Files -------------------------------------------------------------------
+
+std::string CGSEdit::LevelPath(const std::string& name) {
+    if (!LevelFiles::IsValidLevelName(name)) {
+        return {};
+    }
+    return "data/level" + name + ".dat";
+}
+
+void CGSEdit::SetStatus(const std::string& text) {
+    status_ = text;
+    SetField(ID_STATUS, text);
+}
+
+void CGSEdit::SaveLevel() {
+    const std::string name = FieldText(ID_LEVEL_NAME);
+    const std::string path = LevelPath(name);
+    if (path.empty()) {
+        NRV::DebugPrint("CGSEdit::SaveLevel Level name refused: %s", name.c_str());
+        SetStatus("Not saved: use letters, digits, - and _");
+        return;
+    }
+    Tinmarch* app = Tinmarch::Instance();
+    if (app == nullptr || !app->Levels().Save(path, level_.Save())) {
+        NRV::DebugPrint("CGSEdit::SaveLevel Could not save %s", path.c_str());
+        SetStatus("Could not save " + path);
+        return;
+    }
+    SetStatus("Saved " + path);
+}
+
+void CGSEdit::LoadLevel(bool reportSuccess) {
+    const std::string name = FieldText(ID_LEVEL_NAME);
+    const std::string path = LevelPath(name);
+    if (path.empty()) {
+        NRV::DebugPrint("CGSEdit::LoadLevel Level name refused: %s", name.c_str());
+        SetStatus("Not loaded: use letters, digits, - and _");
+        return;
+    }
+    Tinmarch* app = Tinmarch::Instance();
+    const NRV::IO::ByteBuffer bytes =
+        app != nullptr ? app->Levels().Load(path) : NRV::IO::ByteBuffer();
+    if (bytes.Size() == 0) {
+        // Loading nothing would keep the grid but drop every unit of the
+        // level being edited.
+        NRV::DebugPrint("CGSEdit::LoadLevel No level %s", path.c_str());
+        SetStatus("No level " + path);
+        return;
+    }
+    level_.Load(bytes);
+    RefreshDetails();
+    if (reportSuccess) {
+        SetStatus("Loaded " + path);
+    }
+}
 
 } // namespace TM
