@@ -1,0 +1,166 @@
+#pragma once
+
+// The play state ("GSGame"): plays the numbered level files
+// "data/level1.dat", "data/level2.dat", ... in order and moves to "GSDone"
+// when the next file is missing or empty.
+//
+// Each level starts in building: the wheel chooses a block among the kinds
+// the level still allows, the left button places it (over the player's own
+// blocks too, giving back their allowance), the right button takes a
+// player block back. "Go!" releases the soldiers; "Stop" resets the level
+// for another try. Once the level's target of soldiers has arrived the next
+// file loads. There is no losing. Pause (button, P or losing the window
+// focus) freezes everything; Escape and the options button push
+// "GSOptions( Game=1 )", during which this state does nothing.
+//
+// Logic runs in the level's own 0.02 s steps from the frame time, twice as
+// fast with the speed button on; the shell's fixed step is unused.
+//
+// Everything the state needs from the running game goes through a Host:
+// level files, sounds, music, fonts, GUI documents, block drawing and the
+// input service. The default host asks TM::Tinmarch::Instance() (and the
+// service registry for "Input"); every piece may be missing, so the state
+// also works headless, without renderer, sound, input or GUI. Handlers are
+// bound to this object on the screen's components: the screen must not
+// outlive the state's use of it (the state manager deletes it on removal).
+
+#include "framework/GUIGameState.h"
+#include "game/BlockCatalogue.h"
+#include "game/Level.h"
+#include "util/ByteBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Zandrel {
+class XFont;
+class XInput;
+class XRenderer;
+} // namespace Zandrel
+
+namespace GUI {
+class Component;
+struct OutputEvent;
+} // namespace GUI
+
+namespace TM {
+
+class IGameAssets;
+
+class CGSGame : public NRV::Gamebase::GUIGameState<Zandrel::XRenderer> {
+public:
+    // Input key codes the state polls.
+    static constexpr int KEY_ESCAPE = 1;
+    static constexpr int KEY_P = 25;
+    static constexpr int KEY_N = 49;
+    static constexpr int KEY_LEFT_BUTTON = 216;
+    static constexpr int KEY_RIGHT_BUTTON = 217;
+
+    // Component IDs of the "Game" and "Pause" documents.
+    static constexpr std::int32_t ID_GO = 200;
+    static constexpr std::int32_t ID_SPEED = 201;
+    static constexpr std::int32_t ID_OPTIONS = 202;
+    static constexpr std::int32_t ID_PAUSE = 203;
+    static constexpr std::int32_t ID_CONTINUE = 300;
+    static constexpr std::int32_t ID_PAUSE_ROOT = 301;
+
+    static constexpr std::uint32_t BLOCK_COLOR = 0xFFA1A1FF;
+    // Seconds the level's title and description stay after a load.
+    static constexpr float MESSAGE_SECONDS = 5.0f;
+
+    // The running game's services. Every operation copes with their
+    // absence: no bytes, no sound, null font, null screen, no input.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // The process-wide host over TM::Tinmarch::Instance().
+        static Host& Default();
+
+        // The whole file; empty when it is missing.
+        virtual NRV::IO::ByteBuffer LoadLevelFile(const std::string& name);
+        virtual IGameAssets* LevelAssets();
+        virtual void PlaySound(const std::string& name);
+        virtual void PlayMusic(const std::string& name);
+        virtual Zandrel::XFont* Font(const std::string& name);
+        virtual std::unique_ptr<GUI::Component> LoadScreen(const std::string& name);
+        // The service "Input", else the application's input object.
+        virtual Zandrel::XInput* Input();
+        virtual void DrawBlock(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def);
+        virtual void DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y,
+                                   const BlockDef& def, std::uint32_t colour);
+    };
+
+    // The host is used, not owned, and must outlive the state.
+    explicit CGSGame(Host& host = Host::Default());
+    CGSGame(const CGSGame&) = default;
+    CGSGame& operator=(const CGSGame&) = delete;
+    ~CGSGame() override;
+
+    std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> Clone() const override;
+    void Init() override;
+    void Exit() override {}
+    void Display(Zandrel::XRenderer& renderer) override;
+    void Update(float seconds) override;
+    void UpdateFixed() override {}
+    void OnAppDeactivated() override;
+
+    // GUI handlers, bound on entry to the buttons and the screen.
+    void OnGoStop(const GUI::OutputEvent& event);
+    void OnSpeed(const GUI::OutputEvent& event);
+    void OnOptions(const GUI::OutputEvent& event);
+    void OnPauseToggle(const GUI::OutputEvent& event);
+    void OnMouseMoved(const GUI::OutputEvent& event);
+    void OnMouseWheel(const GUI::OutputEvent& event);
+
+    const Level& CurrentLevel() const { return level_; }
+    std::int32_t LevelNumber() const { return levelNumber_; }
+    bool Running() const { return running_; }
+    bool Fast() const { return fast_; }
+    bool Paused() const { return paused_; }
+    float MessageTime() const { return messageTime_; }
+    const BlockDef& CurrentBlock() const { return currentBlock_; }
+    std::int32_t CurrentVariant() const { return currentVariant_; }
+    std::uint32_t Allowance(std::int32_t kind) const;
+    Point MouseWorld() const { return mouseWorld_; }
+
+    // The text drawn for a block kind in building; "" for kinds without one.
+    static const char* BlockDescription(std::int32_t kind);
+
+private:
+    void MoveBackdrop(GUI::Component& document);
+    void LoadCurrentLevel();
+    void SelectFirstBlock();
+    void SelectNextKind();
+    void SelectBlock(std::int32_t kind, std::int32_t variant);
+    void NextLevel();
+    void StepWheel(int direction);
+    void ClickLeft();
+    void ClickRight();
+    Point CellUnderMouse() const;
+    void GiveBack(const std::map<Point, std::uint32_t>& removed);
+    void SetCaption(std::int32_t id, const std::string& caption);
+    void StopFast();
+    bool IsOnTop() const;
+    bool AnyAllowance() const;
+
+    void DrawMessages(Zandrel::XRenderer& renderer);
+    void DrawCounter(Zandrel::XRenderer& renderer);
+    void DrawInventory(Zandrel::XRenderer& renderer);
+    void DrawPause(Zandrel::XRenderer& renderer);
+
+    Host* host_;
+    Level level_;
+    std::int32_t levelNumber_ = 1;
+    bool running_ = false;
+    BlockDef currentBlock_;
+    std::int32_t currentVariant_ = 0;
+    std::uint32_t allowance_[BLOCK_KIND_COUNT] = {};
+    Point mouseWorld_;
+    std::uint32_t blockColor_ = BLOCK_COLOR;
+    bool fast_ = false;
+    float messageTime_ = 0.0f;
+    bool paused_ = false;
+};
+
+} // namespace TM
