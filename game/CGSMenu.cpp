@@ -1,7 +1,118 @@
+#include "game/CGSMenu.h"
+
+#include "framework/StateFactory.h"
+#include "game/CGSDone.h"
+#include "game/CGSOptions.h"
 #include "game/GameStates.h"
+#include "game/MenuStates.h"
+#include "game/Tinmarch.h"
 
 namespace TM {
 
-void RegisterMenuStates() {}
+namespace {
+
+constexpr std::uint32_t TICKER_COLOUR = 0xFFFFFFFFu;
+
+template <typename T>
+void RegisterState(const char* name) {
+    NRV::Gamebase::StateFactory<Zandrel::XRenderer>::Instance().Register(
+        name, [] { return std::make_unique<T>(); }, true);
+}
+
+} // namespace
+
+void RegisterMenuStates() {
+    RegisterState<CGSMenu>("GSMenu");
+    RegisterState<CGSOptions>("GSOptions");
+    RegisterState<CGSDone>("GSDone");
+}
+
+std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSMenu::Clone() const {
+    return std::make_unique<CGSMenu>(*this);
+}
+
+void CGSMenu::Init() {
+    UpdateWhenCovered = true;
+    ScrollFront = FRONT_START;
+    ScrollBack = BACK_START;
+    if (Tinmarch* app = Tinmarch::Instance()) {
+        app->PlayMusic("title.mid.ogg");
+    }
+    TickerText = TICKER_TEXT;
+    TickerX = TICKER_START;
+
+    MenuStates::AttachDocument(*this, "Title");
+    MenuStates::OnPushed(*this, ID_EDITOR, GUI::OutputHandler::Bind<&CGSMenu::OnEditor>(this));
+    MenuStates::OnPushed(*this, ID_PLAY, GUI::OutputHandler::Bind<&CGSMenu::OnPlay>(this));
+    MenuStates::OnPushed(*this, ID_OPTIONS, GUI::OutputHandler::Bind<&CGSMenu::OnOptions>(this));
+    MenuStates::OnPushed(*this, ID_QUIT, GUI::OutputHandler::Bind<&CGSMenu::OnQuit>(this));
+
+    MenuStates::LoadPicture(Foreground, "data/level0.dat", false);
+    MenuStates::LoadPicture(Backdrop, "data/levelback.dat", true);
+    Foreground.Offset.X = ScrollFront;
+    Backdrop.Offset.X = ScrollBack;
+}
+
+void CGSMenu::Display(Zandrel::XRenderer& renderer) {
+    Backdrop.Display(renderer);
+    Foreground.Display(renderer);
+    Tinmarch* app = Tinmarch::Instance();
+    Zandrel::XFont* font = app != nullptr ? app->Font("TIG") : nullptr;
+    renderer.DrawText(font, float(int(TickerX)), TICKER_Y, TickerText, TICKER_COLOUR, 0);
+}
+
+void CGSMenu::Update(float seconds) {
+    ScrollFront += seconds * FRONT_SPEED;
+    if (ScrollFront >= SCROLL_END) {
+        ScrollFront = FRONT_START;
+        ScrollBack = BACK_START;
+    }
+    ScrollBack += seconds * BACK_SPEED;
+    Foreground.Offset.X = ScrollFront;
+    Backdrop.Offset.X = ScrollBack;
+
+    TickerX -= seconds * TICKER_SPEED;
+    if (TickerX < TICKER_END) {
+        TickerX = TICKER_START;
+    }
+
+    if (!covered_) {
+        MenuStates::TitleKeys();
+    }
+}
+
+void CGSMenu::OnCovered() {
+    covered_ = true;
+}
+
+void CGSMenu::OnUncovered() {
+    covered_ = false;
+    ShowButtons(true);
+}
+
+void CGSMenu::OnEditor(const GUI::OutputEvent&) {
+    MenuStates::Post("App.ChangeState", "GSEdit");
+}
+
+void CGSMenu::OnPlay(const GUI::OutputEvent&) {
+    MenuStates::Post("App.ChangeState", "GSGame");
+}
+
+void CGSMenu::OnOptions(const GUI::OutputEvent&) {
+    ShowButtons(false);
+    MenuStates::Post("App.PushState", "GSOptions");
+}
+
+void CGSMenu::OnQuit(const GUI::OutputEvent&) {
+    MenuStates::Post("App.ShutDown");
+}
+
+void CGSMenu::ShowButtons(bool visible) {
+    for (std::int32_t id : {ID_PLAY, ID_OPTIONS, ID_QUIT}) {
+        if (GUI::Component* button = MenuStates::Find(*this, id)) {
+            button->SetVisible(visible);
+        }
+    }
+}
 
 } // namespace TM
