@@ -81,6 +81,7 @@ protected:
     void SetUp() override {
         // ctest asks every test for the dummy driver; this one needs X.
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display";
         }
