@@ -145,7 +145,7 @@ private:
     bool KeyboardIsOurs() const;
     void UpdateArrows(Zandrel::XInput& input, float seconds);
 
-    // Component events.
+    // Component events (CGSEditFields.cpp).
     void OnComponentEvent(const GUI::OutputEvent& event);
     void OnFieldChanged(std::int32_t id);
     void OnButton(std::int32_t id);
