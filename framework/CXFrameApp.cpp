@@ -4,6 +4,7 @@
 #include "assets/IAssetLoader.h"
 #include "core/Environment.h"
 #include "core/EventQueue.h"
+#include "framework/RunControl.h"
 #include "input/XInput.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -306,6 +307,9 @@ int CXFrameApp::Run() {
 }
 
 bool CXFrameApp::LoopPass() {
+    if (runControl_ != nullptr) {
+        runControl_->BeginPass();
+    }
     Platform::Message message;
     if (active_) {
         while (Platform::MessageQueue::Peek(message, nullptr, Platform::PM_NOREMOVE)) {
@@ -324,6 +328,9 @@ bool CXFrameApp::LoopPass() {
         }
         Platform::MessageQueue::Translate(message);
         Platform::MessageQueue::Dispatch(message);
+    }
+    if (runControl_ != nullptr && runControl_->EndPass(Renderer())) {
+        RequestQuit(0);
     }
     if (quitRequested_) {
         Shutdown();

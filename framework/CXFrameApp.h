@@ -52,6 +52,8 @@ class XRenderer;
 
 namespace NRV::Gamebase {
 
+class RunControl;
+
 class CXFrameApp : public Console,
                    public EventListener<tXFrameEvent>,
                    public IGlobalEventListener,
@@ -101,6 +103,9 @@ public:
     GUI::Loader& GuiLoader() { return guiLoader_; }
     GUIGameStateManager<Zandrel::XRenderer>& StateManager() { return stateManager_; }
     bool IsActive() const { return active_; }
+    // An automated or recorded run's hooks, called at the start and end of
+    // every loop pass; null for an ordinary run. Not owned.
+    void SetRunControl(RunControl* run) { runControl_ = run; }
 
     // The shell's own framework events: the display settings and the
     // console.
@@ -175,6 +180,7 @@ private:
     bool active_ = false;
     bool quitRequested_ = false;
     bool loopEnded_ = false;
+    RunControl* runControl_ = nullptr;
 };
 
 } // namespace NRV::Gamebase

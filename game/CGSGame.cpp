@@ -12,6 +12,7 @@
 #include "gui/TextLayout.h"
 #include "input/XInput.h"
 #include "platform/DebugOutput.h"
+#include "platform/Trace.h"
 #include "plugins/XRenderer.h"
 
 #include <algorithm>
@@ -209,6 +210,7 @@ void CGSGame::LoadCurrentLevel() {
         return;
     }
     level_.Load(bytes);
+    NRV::Trace::Line("Level.Loaded %d %s", int(levelNumber_), name.c_str());
     level_.StoreUnitStarts();
     std::copy(std::begin(level_.BlockAllowance), std::end(level_.BlockAllowance), allowance_);
     messageTime_ = MESSAGE_SECONDS;

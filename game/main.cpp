@@ -3,12 +3,35 @@
 // process-wide registry and opens the asset project, which must not race the
 // static initialisation of other files (state factory entries, the
 // registry itself).
+//
+// The run switches ("--script", "--fixed-step", ...) are read from argv
+// itself, since the joined command line loses file names with spaces. Bad
+// switches or unusable script and record files end the program with exit
+// code 2 before a window opens; otherwise it returns 0.
 
+#include "framework/RunControl.h"
+#include "framework/RunOptions.h"
 #include "game/Tinmarch.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
+    using NRV::Gamebase::RunControl;
+    using NRV::Gamebase::RunOptions;
+    const RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        std::fputs(RunOptions::HelpText(), stdout);
+        return 0;
+    }
+    for (const std::string& error : options.errors) {
+        std::fprintf(stderr, "tinmarch: %s\n", error.c_str());
+    }
+    if (!options.errors.empty()) {
+        return 2;
+    }
+
     static TM::Tinmarch app;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
@@ -19,7 +42,16 @@ int main(int argc, char** argv) {
     }
     app.SetCommandLine(commandLine);
     if (app.Create(0x10480000u, 640, 480, "Tinmarch", 106)) {
+        RunControl run(options);
+        if (!run.Start(&app.Subclasses(), &app)) {
+            for (const std::string& error : run.Errors()) {
+                std::fprintf(stderr, "tinmarch: %s\n", error.c_str());
+            }
+            return 2;
+        }
+        app.SetRunControl(&run);
         app.Run();
+        app.SetRunControl(nullptr);
     }
     return 0;
 }
