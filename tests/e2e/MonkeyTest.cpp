@@ -1,0 +1,3 @@
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
