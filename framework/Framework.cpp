@@ -3,6 +3,7 @@
 #include "assets/AppPath.h"
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
+#include "input/CWinInput.h"
 #include "input/XInput.h"
 #include "platform/DebugOutput.h"
 #include "platform/DynamicLibrary.h"
@@ -255,16 +256,23 @@ Zandrel::XInput* Framework::LoadInput(const std::string& library) {
     Registry()->RemoveService("Input");
     input_ = nullptr;
     inputModule_.reset();
+    ownInput_.reset();
 
     if (library.empty()) {
         return nullptr;
     }
-    inputModule_ = Platform::DynamicLibrary::Load(library);
-    auto getInterface = inputModule_ ? inputModule_->GetInterface() : nullptr;
-    auto* input = getInterface ? static_cast<Zandrel::XInput*>(getInterface()) : nullptr;
-    if (input == nullptr) {
-        inputModule_.reset();
-        return nullptr;
+    Zandrel::XInput* input = nullptr;
+    if (library == OWN_WINDOW_INPUT) {
+        ownInput_ = std::make_unique<Zandrel::CWinInput>();
+        input = ownInput_.get();
+    } else {
+        inputModule_ = Platform::DynamicLibrary::Load(library);
+        auto getInterface = inputModule_ ? inputModule_->GetInterface() : nullptr;
+        input = getInterface ? static_cast<Zandrel::XInput*>(getInterface()) : nullptr;
+        if (input == nullptr) {
+            inputModule_.reset();
+            return nullptr;
+        }
     }
     if (!input->Initialize(Registry(), MainWindow())) {
         return LoadInput("");
@@ -326,7 +334,11 @@ bool Framework::InitPlugins() {
     ApplyDisplaySwitches();
 
     LoadSound(soundLibrary.empty() ? DEFAULT_SOUND : soundLibrary);
-    LoadInput(inputLibrary.empty() ? DEFAULT_INPUT : inputLibrary);
+    if (!forcedInputLibrary_.empty()) {
+        LoadInput(forcedInputLibrary_);
+    } else {
+        LoadInput(inputLibrary.empty() ? DEFAULT_INPUT : inputLibrary);
+    }
     LoadMusic(musicLibrary.empty() ? DEFAULT_MUSIC : musicLibrary);
     if (sound_ != nullptr) {
         sound_->SetVolume(effectsVolume_, 1);
@@ -376,6 +388,7 @@ void Framework::ReleasePlugins() {
         input_ = nullptr;
     }
     inputModule_.reset();
+    ownInput_.reset();
 }
 
 void Framework::SetDisplayMode(int width, int height, int bits) {

@@ -86,6 +86,14 @@ public:
     Zandrel::XSound* LoadSound(const std::string& library);
     Zandrel::XMusic* LoadMusic(const std::string& library);
     Zandrel::XInput* LoadInput(const std::string& library);
+    // The input library name that selects the program's own window-message
+    // back end (CWinInput) instead of a plug-in: it reads nothing but the
+    // main window's messages, so input played into the message queue drives
+    // it exactly as a player's would.
+    static constexpr const char* OWN_WINDOW_INPUT = "CWinInput";
+    // Makes InitPlugins load this input library whatever the configuration
+    // names, for this run only (it is not saved); "" ends the override.
+    void ForceInputLibrary(const std::string& library) { forcedInputLibrary_ = library; }
 
     // A window resize in windowed mode, a mode change in full screen.
     void SetDisplayMode(int width, int height, int bits);
@@ -150,6 +158,8 @@ private:
     std::unique_ptr<Platform::DynamicLibrary> soundModule_;
     std::unique_ptr<Platform::DynamicLibrary> musicModule_;
     std::unique_ptr<Platform::DynamicLibrary> inputModule_;
+    std::unique_ptr<Zandrel::XInput> ownInput_;
+    std::string forcedInputLibrary_;
     Zandrel::XRenderer* renderer_ = nullptr;
     Zandrel::XSound* sound_ = nullptr;
     Zandrel::XMusic* music_ = nullptr;

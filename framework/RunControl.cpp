@@ -2,6 +2,7 @@
 
 #include "core/EventQueue.h"
 #include "framework/LocalRegistry.h"
+#include "platform/Cursor.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedStepClock.h"
 #include "platform/InputRecorder.h"
@@ -74,6 +75,24 @@ bool RunControl::Start(ISubclassManager* chain, LocalRegistry* settings) {
     return ok;
 }
 
+namespace {
+
+// The mouse of a scripted run: where the script moved it and the buttons it
+// holds, never the real mouse's.
+class ScriptPointer : public Platform::PointerSource {
+public:
+    explicit ScriptPointer(const Platform::ScriptInjector& injector) : injector_(injector) {}
+    Platform::Point ClientPosition(Platform::WindowHandle) override {
+        return injector_.MousePosition();
+    }
+    std::uint32_t Buttons() override { return injector_.HeldButtons(); }
+
+private:
+    const Platform::ScriptInjector& injector_;
+};
+
+} // namespace
+
 bool RunControl::LoadScript() {
     std::ifstream in(options_.scriptFile, std::ios::binary);
     if (!in) {
@@ -84,6 +103,8 @@ bool RunControl::LoadScript() {
     text << in.rdbuf();
     injector_ =
         std::make_unique<Platform::ScriptInjector>(Platform::InputScript::Parse(text.str()));
+    previousPointer_ = Platform::Cursor::SetSource(std::make_unique<ScriptPointer>(*injector_));
+    pointerInstalled_ = true;
     return true;
 }
 
@@ -165,6 +186,10 @@ void RunControl::Stop() {
             DebugPrint("RunControl::Stop Writing %s failed", options_.recordFile.c_str());
         }
         recording_ = nullptr;
+    }
+    if (pointerInstalled_) {
+        Platform::Cursor::SetSource(std::move(previousPointer_));
+        pointerInstalled_ = false;
     }
     if (clockInstalled_) {
         Platform::Clock::SetSource(std::move(previousClock_));

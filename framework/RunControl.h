@@ -39,6 +39,7 @@
 #include <vector>
 
 namespace Platform {
+class PointerSource;
 class ClockSource;
 class FixedStepClock;
 class InputRecorder;
@@ -86,6 +87,9 @@ public:
     std::uint32_t Frame() const { return frame_; }
     const RunOptions& Options() const { return options_; }
     const std::vector<std::string>& Errors() const { return errors_; }
+    // Whether input comes from a script: the program must then read its
+    // input from window messages alone (Framework::OWN_WINDOW_INPUT).
+    bool PlaysScript() const { return injector_ != nullptr; }
 
     // "App.StateInitialized" and "App.StateExited" become trace lines.
     void ProcessEvent(tGlobalEvent& event) override;
@@ -109,6 +113,10 @@ private:
     bool clockInstalled_ = false;
 
     std::unique_ptr<Platform::ScriptInjector> injector_;
+    // While a script plays, the pointer the input layer reads is the
+    // script's; previousPointer_ is what was installed before.
+    std::unique_ptr<Platform::PointerSource> previousPointer_;
+    bool pointerInstalled_ = false;
     std::unique_ptr<Platform::InputRecorder> recorder_;
     std::FILE* recording_ = nullptr;
     ISubclassManager* chain_ = nullptr;

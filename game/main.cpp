@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
             }
             return 2;
         }
+        if (run.PlaysScript()) {
+            app.ForceInputLibrary(TM::Tinmarch::OWN_WINDOW_INPUT);
+        }
         app.SetRunControl(&run);
         app.Run();
         app.SetRunControl(nullptr);

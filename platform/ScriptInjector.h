@@ -39,6 +39,11 @@ public:
     std::size_t Deliver(std::uint32_t frame, WindowHandle window);
 
     bool Finished() const { return next_ >= events_.size(); }
+    // The mouse as the script has left it: the buttons it holds (MK_LBUTTON,
+    // MK_RBUTTON, MK_MBUTTON) and the last position, in client coordinates.
+    // A scripted run reads the pointer from here instead of the real mouse.
+    std::uint32_t HeldButtons() const { return buttons_; }
+    Point MousePosition() const { return mouse_; }
     std::size_t EventCount() const { return events_.size(); }
 
 private:
