@@ -1,8 +1,10 @@
-// The game's entry point. The application object is created at the start of
-// main rather than as a global: its construction registers services in the
-// process-wide registry and opens the asset project, which must not race the
-// static initialisation of other files (state factory entries, the
-// registry itself).
+// The game's entry point. The application object lives in main rather than
+// as a global: its construction registers services in the process-wide
+// registry and opens the asset project, which must not race the static
+// initialisation of other files (state factory entries, the registry
+// itself); and it must be gone before the static destructors run, since its
+// window and services tell process-wide objects (the message queue, the
+// window list) that they are going.
 //
 // The run switches ("--script", "--fixed-step", ...) are read from argv
 // itself, since the joined command line loses file names with spaces. Bad
@@ -14,6 +16,7 @@
 #include "game/Tinmarch.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    static TM::Tinmarch app;
+    auto application = std::make_unique<TM::Tinmarch>();
+    TM::Tinmarch& app = *application;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {

@@ -9,7 +9,16 @@ namespace Platform {
 
 namespace {
 constexpr std::string_view SUFFIX = ".so";
-}
+
+#ifdef TINMARCH_SANITIZED
+// The leak checker runs at process exit and can only name, and the
+// suppressions only match, code that is still mapped then: under the
+// sanitizers an unloaded library stays in memory.
+constexpr int KEEP_MAPPED = RTLD_NODELETE;
+#else
+constexpr int KEEP_MAPPED = 0;
+#endif
+} // namespace
 
 DynamicLibrary::DynamicLibrary(void* handle, std::string path)
     : handle_(handle), path_(std::move(path)) {}
@@ -35,7 +44,7 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(std::string_view name) {
         return nullptr;
     }
     std::string path = ResolvePath(name);
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | KEEP_MAPPED);
     if (handle == nullptr) {
         const char* why = dlerror();
         NRV::DebugPrint("DynamicLibrary::Load %s: %s", path.c_str(), why != nullptr ? why : "");
