@@ -1,3 +1,145 @@
 #include "GameRun.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace E2E {
+namespace {
+
+// An uncompressed true-colour TGA as the program's screenshots are written:
+// rows top first, each pixel's blue, green and red bytes (alpha dropped).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgr;
+
+    bool Load(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        if (bytes.size() < 18 || bytes[2] != 2 || (bytes[16] != 24 && bytes[16] != 32)) {
+            return false;
+        }
+        width = bytes[12] | bytes[13] << 8;
+        height = bytes[14] | bytes[15] << 8;
+        const std::size_t step = bytes[16] / 8;
+        const std::size_t start = 18 + bytes[0];
+        if (bytes.size() < start + std::size_t(width) * height * step) {
+            return false;
+        }
+        const bool topFirst = (bytes[17] & 0x20) != 0;
+        bgr.resize(std::size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y) {
+            const int row = topFirst ? y : height - 1 - y;
+            for (int x = 0; x < width; ++x) {
+                const std::size_t from = start + (std::size_t(row) * width + x) * step;
+                std::copy_n(&bytes[from], 3, &bgr[(std::size_t(y) * width + x) * 3]);
+            }
+        }
+        return true;
+    }
+
+    // Whether the rectangle holds the same pixels in both.
+    bool SameIn(const Picture& other, int left, int top, int right, int bottom) const {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    const std::size_t at = (std::size_t(y) * width + x) * 3 + c;
+                    if (bgr[at] != other.bgr[at]) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+};
+
+// The level name field holds "1" when the editor opens; click it, clear it
+// and type another name.
+std::string TypeName(int frame, const std::string& name) {
+    std::string s;
+    auto at = [&](int offset, const std::string& action) {
+        s += std::to_string(frame + offset) + " " + action + "\n";
+    };
+    at(0, "move 207 14");
+    at(1, "down left");
+    at(2, "up left");
+    at(3, "keydown End");
+    at(4, "keyup End");
+    for (int i = 0; i < 4; ++i) {
+        at(5 + 2 * i, "keydown Backspace");
+        at(6 + 2 * i, "keyup Backspace");
+    }
+    at(14, "text " + name);
+    return s;
+}
+
+std::string Click(int frame, int x, int y) {
+    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(frame + 1) + " down left\n" + std::to_string(frame + 2) + " up left\n";
+}
+
+// The painted blocks lie in the row around y = 200, x = 192..288.
+constexpr int PAINT_LEFT = 180;
+constexpr int PAINT_TOP = 180;
+constexpr int PAINT_RIGHT = 300;
+constexpr int PAINT_BOTTOM = 224;
+
+TEST(EditorFlowTest, ALevelBuiltAndSavedInTheEditorLoadsBackAfterLeavingIt) {
+    GameRun run("editor");
+    std::string script = Click(10, 245, 445); // title: Editor
+    // Three blocks painted in one stroke.
+    script += "40 move 200 200\n41 down left\n42 move 232 200\n43 move 264 200\n44 up left\n";
+    // Unit mode: a spawner, then (one wheel notch back) an exit.
+    script += "50 keydown M\n51 keyup M\n52 move 216 120\n";
+    script += "53 down left\n54 move 217 120\n55 up left\n56 move 330 120\n";
+    script += "57 wheel -1\n58 down left\n59 move 331 120\n60 up left\n";
+    script += "62 keydown M\n63 keyup M\n";
+    script += TypeName(70, "e2eflow");
+    script += Click(90, 349, 14); // Save
+    script += "100 move 600 300\n";
+    // Leave to the title and come back: the editor opens with level 1 again.
+    script += "120 keydown Escape\n122 keyup Escape\n";
+    script += Click(150, 245, 445);
+    script += "160 move 600 300\n";
+    script += TypeName(190, "e2eflow");
+    script += Click(210, 275, 14); // Load
+    script += "220 move 600 300\n";
+    const std::string file = run.WriteFile("editor.txt", script);
+    GameResult result =
+        run.Run({"--fixed-step", "0.02", "--frames", "250", "--script", file, "--screenshot", "110",
+                 run.Path("saved.tga"), "--screenshot", "180", run.Path("reopened.tga"),
+                 "--screenshot", "240", run.Path("loaded.tga"), "--trace"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const auto states = result.TracedWith("App.StateInitialized");
+    ASSERT_EQ(states.size(), 4u) << result.errors;
+    EXPECT_EQ(states[1], "App.StateInitialized GSEdit");
+    EXPECT_EQ(states[2], "App.StateInitialized GSMenu");
+    EXPECT_EQ(states[3], "App.StateInitialized GSEdit");
+
+    const std::string saved = run.UserFolder() + "/data/levele2eflow.dat";
+    ASSERT_TRUE(std::filesystem::exists(saved)) << result.errors;
+    EXPECT_GT(std::filesystem::file_size(saved), 0u);
+
+    Picture atSave;
+    Picture reopened;
+    Picture loaded;
+    ASSERT_TRUE(atSave.Load(run.Path("saved.tga")));
+    ASSERT_TRUE(reopened.Load(run.Path("reopened.tga")));
+    ASSERT_TRUE(loaded.Load(run.Path("loaded.tga")));
+    ASSERT_EQ(atSave.width, 640);
+    ASSERT_EQ(atSave.height, 480);
+    EXPECT_FALSE(reopened.SameIn(atSave, PAINT_LEFT, PAINT_TOP, PAINT_RIGHT, PAINT_BOTTOM));
+    EXPECT_TRUE(loaded.SameIn(atSave, PAINT_LEFT, PAINT_TOP, PAINT_RIGHT, PAINT_BOTTOM));
+    // The spawner and the exit came back too.
+    EXPECT_TRUE(loaded.SameIn(atSave, 180, 80, 380, 160));
+}
+
+} // namespace
+} // namespace E2E
