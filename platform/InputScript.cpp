@@ -173,6 +173,17 @@ const char* ParseLine(std::string_view line, ScriptEvent& event) {
                    ? nullptr
                    : "the text must be UTF-8 of printable code page 1252 characters";
     }
+    if (action == "focus") {
+        std::string_view which = NextWord(rest);
+        if (!TrimFront(rest).empty()) {
+            return "text after focus in or out";
+        }
+        if (which == "out" || which == "in") {
+            event.action = which == "out" ? ScriptAction::FocusOut : ScriptAction::FocusIn;
+            return nullptr;
+        }
+        return "focus must be followed by in or out";
+    }
     return action.empty() ? "the action is missing" : "unknown action";
 }
 
@@ -336,6 +347,12 @@ std::string InputScript::Format(const ScriptEvent& event) {
         break;
     case ScriptAction::Text:
         line += " text " + Cp1252ToUtf8(event.text);
+        break;
+    case ScriptAction::FocusOut:
+        line += " focus out";
+        break;
+    case ScriptAction::FocusIn:
+        line += " focus in";
         break;
     }
     return line;

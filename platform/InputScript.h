@@ -51,7 +51,11 @@ enum class ScriptAction : std::uint8_t {
     KeyDown,
     KeyUp,
     Key,
-    Text
+    Text,
+    // The window loses or regains the focus, as when the player switches
+    // to another program and back.
+    FocusOut,
+    FocusIn
 };
 
 enum class ScriptButton : std::uint8_t { Left, Right, Middle };

@@ -77,6 +77,12 @@ void ScriptInjector::Inject(const ScriptEvent& event, WindowHandle window) {
         }
         break;
     }
+    case ScriptAction::FocusOut:
+    case ScriptAction::FocusIn:
+        // As the platform window tells of a focus change.
+        MessageQueue::Post(window, WM_ACTIVATE,
+                           event.action == ScriptAction::FocusIn ? WA_ACTIVE : WA_INACTIVE, 0);
+        break;
     }
 }
 

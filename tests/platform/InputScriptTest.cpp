@@ -74,6 +74,8 @@ TEST(InputScriptTest, GoodLinesBecomeEvents) {
         {"151 text   two words # not a comment \r", spaced},
         {"152 text \xC3\xBC\xE2\x82\xAC", umlaut},
         {"4294967295 key A", WithKey(Event(4294967295u, ScriptAction::Key), 'A', 0x1E)},
+        {"160 focus out", Event(160, ScriptAction::FocusOut)},
+        {"161 focus in ", Event(161, ScriptAction::FocusIn)},
     };
     for (const GoodLine& c : cases) {
         NRV::DebugCapture capture;
@@ -118,6 +120,9 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndSkipped) {
         "5 text a\tb",          // control character
         "5 text \xE2\x98\x83",  // outside code page 1252
         "5 text \xC3",          // broken UTF-8
+        "5 focus",              // in or out missing
+        "5 focus away",         //
+        "5 focus out now",      // trailing text
     };
     for (const char* line : cases) {
         NRV::DebugCapture capture;
@@ -151,9 +156,11 @@ TEST(InputScriptTest, FormattedEventsParseBackUnchanged) {
                          "4 key vk:24:47\n"
                          "4 key vk:E2:56\n"
                          "5 text  Gr\xC3\xBC\xC3\x9F"
-                         "e \n";
+                         "e \n"
+                         "6 focus out\n"
+                         "7 focus in\n";
     auto events = InputScript::Parse(script);
-    ASSERT_EQ(events.size(), 10u);
+    ASSERT_EQ(events.size(), 12u);
     std::string formatted;
     for (const ScriptEvent& e : events) {
         formatted += InputScript::Format(e) + "\n";
