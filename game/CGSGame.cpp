@@ -173,6 +173,8 @@ void CGSGame::Init() {
         for (const auto& [id, handler] : buttons) {
             if (GUI::Component* button = Screen->GetComponent(id)) {
                 button->AddHandler(GUI::OET_BUTTON_PUSHED, handler);
+                button->AddHandler(GUI::OET_MOUSE_ENTERED,
+                                   GUI::OutputHandler::Bind<&CGSGame::OnMouseEnteredButton>(this));
             } else {
                 NRV::DebugPrint("CGSGame::Init Button %d missing", int(id));
             }
@@ -343,6 +345,9 @@ void CGSGame::GiveBack(const std::map<Point, std::uint32_t>& removed) {
 }
 
 void CGSGame::ClickLeft() {
+    if (!mouseOverLevel_) {
+        return;
+    }
     const Point cell = CellUnderMouse();
     const std::int32_t kind = currentBlock_.Kind;
     if (!level_.CanPlaceBlock(cell.X, cell.Y, currentBlock_, true)) {
@@ -369,6 +374,9 @@ void CGSGame::ClickLeft() {
 }
 
 void CGSGame::ClickRight() {
+    if (!mouseOverLevel_) {
+        return;
+    }
     const Point cell = CellUnderMouse();
     const BlockDef* empty = Catalogue().Find(BlockEmpty, 0);
     if (empty == nullptr || !level_.CanPlaceBlock(cell.X, cell.Y, *empty, true)) {
@@ -436,6 +444,11 @@ void CGSGame::OnAppDeactivated() {
 void CGSGame::OnMouseMoved(const GUI::OutputEvent& event) {
     const PointF world = level_.WindowToWorld({float(event.Param1), float(event.Param2)});
     mouseWorld_ = {std::int32_t(world.X), std::int32_t(world.Y)};
+    mouseOverLevel_ = true;
+}
+
+void CGSGame::OnMouseEnteredButton(const GUI::OutputEvent&) {
+    mouseOverLevel_ = false;
 }
 
 void CGSGame::OnMouseWheel(const GUI::OutputEvent& event) {

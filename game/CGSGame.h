@@ -111,6 +111,7 @@ public:
     void OnOptions(const GUI::OutputEvent& event);
     void OnPauseToggle(const GUI::OutputEvent& event);
     void OnMouseMoved(const GUI::OutputEvent& event);
+    void OnMouseEnteredButton(const GUI::OutputEvent& event);
     void OnMouseWheel(const GUI::OutputEvent& event);
 
     const Level& CurrentLevel() const { return level_; }
@@ -157,6 +158,10 @@ private:
     std::int32_t currentVariant_ = 0;
     std::uint32_t allowance_[BLOCK_KIND_COUNT] = {};
     Point mouseWorld_;
+    // False while the mouse is over one of the state's buttons: the world
+    // point is then the last one the mouse crossed, and a click on a button
+    // must not also place or take back a block there.
+    bool mouseOverLevel_ = true;
     std::uint32_t blockColor_ = BLOCK_COLOR;
     bool fast_ = false;
     float messageTime_ = 0.0f;

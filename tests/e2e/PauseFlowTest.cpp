@@ -30,8 +30,10 @@ struct PauseCase {
 
 class PauseFlowTest : public testing::TestWithParam<PauseCase> {};
 
-// Off for now: the soldier walks through the block placed in the hole
-// (it is drawn there and the allowance is used), so level 1 is not solved.
+// Off for now: runs that take the focus away never reach their frame limit
+// and end only at the harness's time limit. Likely cause, not yet
+// confirmed: while the window is inactive the loop waits for a message, so
+// no frame passes and the script's "focus in" is never delivered.
 TEST_P(PauseFlowTest, DISABLED_SoldiersArriveOnlyWhileTheGameRuns) {
     const PauseCase& c = GetParam();
     GameRun run(std::string("pause-") + c.name);

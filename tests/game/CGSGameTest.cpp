@@ -232,6 +232,21 @@ TEST_F(CGSGameTest, LeftClickPlacesTheBlockOnlyWhereItFits) {
     EXPECT_EQ(At(2, 3).Color, CGSGame::BLOCK_COLOR);
 }
 
+TEST_F(CGSGameTest, ClickingAButtonLeavesTheLevelAlone) {
+    host.AddLevel(1, Floor({0, 2}));
+    Start();
+    MouseOverCell(2, 3);
+    screen->GetComponent(CGSGame::ID_GO)->RaiseEventToRoot(GUI::OET_MOUSE_ENTERED);
+    Press(CGSGame::KEY_LEFT_BUTTON);
+    Press(CGSGame::KEY_RIGHT_BUTTON);
+    EXPECT_EQ(state->Allowance(BlockSingle), 2u);
+    EXPECT_EQ(At(2, 3).BlockKind, std::uint32_t(BlockEmpty));
+    // Back over the level, clicks place again.
+    MouseOverCell(2, 3);
+    Press(CGSGame::KEY_LEFT_BUTTON);
+    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
+}
+
 TEST_F(CGSGameTest, WheelTurnsThroughRotationsThenOnToKindsWithBlocksLeft) {
     // Long blocks (2 variants) and stairs (2 variants) only.
     host.AddLevel(1, Floor({0, 0, 1, 0, 0, 0, 0, 1}));
