@@ -15,6 +15,14 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define E2E_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define E2E_SANITIZED 1
+#endif
+#endif
+
 namespace E2E {
 
 namespace {
@@ -93,6 +101,14 @@ GameResult GameRun::Run(const std::vector<std::string>& arguments, int timeLimit
     environment.push_back("HOME=" + folder_ + "/home");
     if (std::getenv("TINMARCH_TEST_DISPLAY") == nullptr) {
         environment.push_back("SDL_VIDEODRIVER=dummy");
+    } else {
+#ifdef E2E_SANITIZED
+        // Mesa's GL driver keeps memory it never frees and is unloaded
+        // before the leak check, where no suppression can name it: the
+        // sanitized program draws its real window without GL.
+        environment.push_back("SDL_RENDER_DRIVER=software");
+        environment.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+#endif
     }
     environment.push_back("SDL_AUDIODRIVER=dummy");
 
