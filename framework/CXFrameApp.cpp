@@ -311,7 +311,9 @@ bool CXFrameApp::LoopPass() {
         runControl_->BeginPass();
     }
     Platform::Message message;
-    if (active_) {
+    // A run that counts passes keeps passing while inactive (without running
+    // frames), so that a script's later frames, its "focus in" too, arrive.
+    if (active_ || (runControl_ != nullptr && runControl_->CountsPasses())) {
         while (Platform::MessageQueue::Peek(message, nullptr, Platform::PM_NOREMOVE)) {
             if (Platform::MessageQueue::Get(message) <= 0) {
                 return false;

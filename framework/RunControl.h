@@ -90,6 +90,13 @@ public:
     // Whether input comes from a script: the program must then read its
     // input from window messages alone (Framework::OWN_WINDOW_INPUT).
     bool PlaysScript() const { return injector_ != nullptr; }
+    // Whether the loop must keep passing while the window is inactive
+    // instead of waiting for a message: a script's frames, a frame limit
+    // and fixed steps all count passes, and a headless window gets no
+    // message that would wake a waiting loop.
+    bool CountsPasses() const {
+        return PlaysScript() || options_.frames > 0 || options_.fixedStep > 0;
+    }
 
     // "App.StateInitialized" and "App.StateExited" become trace lines.
     void ProcessEvent(tGlobalEvent& event) override;

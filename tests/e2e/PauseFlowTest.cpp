@@ -30,11 +30,7 @@ struct PauseCase {
 
 class PauseFlowTest : public testing::TestWithParam<PauseCase> {};
 
-// Off for now: runs that take the focus away never reach their frame limit
-// and end only at the harness's time limit. Likely cause, not yet
-// confirmed: while the window is inactive the loop waits for a message, so
-// no frame passes and the script's "focus in" is never delivered.
-TEST_P(PauseFlowTest, DISABLED_SoldiersArriveOnlyWhileTheGameRuns) {
+TEST_P(PauseFlowTest, SoldiersArriveOnlyWhileTheGameRuns) {
     const PauseCase& c = GetParam();
     GameRun run(std::string("pause-") + c.name);
     const std::string script = run.WriteFile("pause.txt", SolvedLevelOne(c.pause));
