@@ -101,12 +101,6 @@ void CGSEdit::LoadDocuments() {
         NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "Editor");
         return;
     }
-    if (std::unique_ptr<GUI::Component> details = loader.LoadScreen("LevelDetails")) {
-        details->SetVisible(false);
-        editor->Add(std::move(details));
-    } else {
-        NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "LevelDetails");
-    }
     if (GUI::ComponentDisplayer* gui = FindGui()) {
         // The GUI owns the document from here; the state manager discards
         // the default screen it made before the push.
@@ -115,6 +109,17 @@ void CGSEdit::LoadDocuments() {
     } else {
         ownedRoot_ = std::move(editor);
         root_ = ownedRoot_.get();
+    }
+    // Added after the editor is in the GUI: the details' hot tip joins the
+    // GUI when they are added, and a top-level hot tip in front of the
+    // editor would keep the GUI from drawing the editor's background.
+    if (std::unique_ptr<GUI::Component> details = loader.LoadScreen("LevelDetails")) {
+        details->SetVisible(false);
+        if (root_ != nullptr) {
+            root_->Add(std::move(details));
+        }
+    } else {
+        NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "LevelDetails");
     }
     RegisterHandlers();
     FillAllowanceKinds();

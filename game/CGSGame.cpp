@@ -526,7 +526,8 @@ void CGSGame::Display(Zandrel::XRenderer& renderer) {
         host_->DrawBlock(renderer, float(mouseWorld_.X - 16), float(mouseWorld_.Y - 16),
                          currentBlock_);
     }
-    if (!running_) {
+    // Paused, the level's title and hint would lie under the pause line.
+    if (!running_ && !paused_) {
         DrawMessages(renderer);
     }
     DrawCounter(renderer);
