@@ -24,6 +24,19 @@ IEnvironment* Registry() {
     return &Service::Environment::Instance();
 }
 
+// Releases the plug-in object, takes its service away and unloads its
+// library, in that order: the object's code lives in the library.
+template <typename Plugin>
+void ReleasePlugin(IEnvironment& registry, const char* service, Plugin*& plugin,
+                   std::unique_ptr<Platform::DynamicLibrary>& module) {
+    if (plugin != nullptr) {
+        plugin->Release();
+        registry.RemoveService(service);
+        plugin = nullptr;
+    }
+    module.reset();
+}
+
 int BitsOfFormat(int format) {
     switch (format) {
     case 1:
@@ -364,30 +377,10 @@ bool Framework::InitPlugins() {
 }
 
 void Framework::ReleasePlugins() {
-    if (renderer_ != nullptr) {
-        renderer_->Release();
-        Registry()->RemoveService("Renderer");
-        renderer_ = nullptr;
-    }
-    rendererModule_.reset();
-    if (sound_ != nullptr) {
-        sound_->Release();
-        Registry()->RemoveService("Sound");
-        sound_ = nullptr;
-    }
-    soundModule_.reset();
-    if (music_ != nullptr) {
-        music_->Release();
-        Registry()->RemoveService("Music");
-        music_ = nullptr;
-    }
-    musicModule_.reset();
-    if (input_ != nullptr) {
-        input_->Release();
-        Registry()->RemoveService("Input");
-        input_ = nullptr;
-    }
-    inputModule_.reset();
+    ReleasePlugin(*Registry(), "Renderer", renderer_, rendererModule_);
+    ReleasePlugin(*Registry(), "Sound", sound_, soundModule_);
+    ReleasePlugin(*Registry(), "Music", music_, musicModule_);
+    ReleasePlugin(*Registry(), "Input", input_, inputModule_);
     ownInput_.reset();
 }
 

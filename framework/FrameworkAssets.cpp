@@ -86,6 +86,16 @@ XAsset* FrameworkAssets::Attach(IAssetLoader& loader, int kind, int index,
     return raw;
 }
 
+template <typename T, typename Made>
+void FrameworkAssets::BuildAll(IAssetLoader& loader, int kind, Made made) {
+    for (int i = 0; i < loader.AssetCount(kind); ++i) {
+        auto object = std::make_unique<T>();
+        object->Read(*loader.AssetElement(kind, i));
+        made(*object);
+        Attach(loader, kind, i, std::move(object));
+    }
+}
+
 bool FrameworkAssets::BuildAssets() {
     if (registry_.GetService(SERVICE_NAME) != &loader_) {
         registry_.SetService(SERVICE_NAME, &loader_);
@@ -108,38 +118,16 @@ bool FrameworkAssets::BuildAssets() {
             NRV::Error("Framework::BuildAssets Textbase %s not found", file.c_str());
         }
     }
-    for (int i = 0; i < loader->AssetCount(AT_SPLINE); ++i) {
-        auto spline = std::make_unique<XAssetSpline>();
-        spline->Read(*loader->AssetElement(AT_SPLINE, i));
-        Attach(*loader, AT_SPLINE, i, std::move(spline));
-    }
-    for (int i = 0; i < loader->AssetCount(AT_LAYERED_MAP); ++i) {
-        auto map = std::make_unique<XAssetLayeredMap>();
-        map->Read(*loader->AssetElement(AT_LAYERED_MAP, i));
-        Attach(*loader, AT_LAYERED_MAP, i, std::move(map));
-    }
-    for (int i = 0; i < loader->AssetCount(AT_ANIMATION); ++i) {
-        auto animation = std::make_unique<XAssetAnimation>();
-        animation->Read(*loader->AssetElement(AT_ANIMATION, i));
-        animation->AnimationId = std::uint32_t(animations_.size());
-        animations_.push_back(animation->Animation);
-        Attach(*loader, AT_ANIMATION, i, std::move(animation));
-    }
-    for (int i = 0; i < loader->AssetCount(AT_TILESET); ++i) {
-        auto tileset = std::make_unique<XAssetTileset>();
-        tileset->Read(*loader->AssetElement(AT_TILESET, i));
-        Attach(*loader, AT_TILESET, i, std::move(tileset));
-    }
-    for (int i = 0; i < loader->AssetCount(AT_PARAMETER_TABLE); ++i) {
-        auto list = std::make_unique<XAssetValueList>();
-        list->Read(*loader->AssetElement(AT_PARAMETER_TABLE, i));
-        Attach(*loader, AT_PARAMETER_TABLE, i, std::move(list));
-    }
-    for (int i = 0; i < loader->AssetCount(AT_VALUE_TABLE); ++i) {
-        auto table = std::make_unique<XAssetValueTable>();
-        table->Read(*loader->AssetElement(AT_VALUE_TABLE, i));
-        Attach(*loader, AT_VALUE_TABLE, i, std::move(table));
-    }
+    auto nothing = [](auto&) {};
+    BuildAll<XAssetSpline>(*loader, AT_SPLINE, nothing);
+    BuildAll<XAssetLayeredMap>(*loader, AT_LAYERED_MAP, nothing);
+    BuildAll<XAssetAnimation>(*loader, AT_ANIMATION, [this](XAssetAnimation& animation) {
+        animation.AnimationId = std::uint32_t(animations_.size());
+        animations_.push_back(animation.Animation);
+    });
+    BuildAll<XAssetTileset>(*loader, AT_TILESET, nothing);
+    BuildAll<XAssetValueList>(*loader, AT_PARAMETER_TABLE, nothing);
+    BuildAll<XAssetValueTable>(*loader, AT_VALUE_TABLE, nothing);
     return true;
 }
 

@@ -136,6 +136,10 @@ private:
             const char* missingAsset, Args... args);
     Zandrel::Asset::XAsset* Attach(Zandrel::Asset::IAssetLoader& loader, int kind, int index,
                                    std::unique_ptr<Zandrel::Asset::XAsset> object);
+    // Builds a T from every asset of the kind and attaches it; made is told
+    // of each one before it is attached.
+    template <typename T, typename Made>
+    void BuildAll(Zandrel::Asset::IAssetLoader& loader, int kind, Made made);
     void DetachBuilt();
 
     IEnvironment& registry_;

@@ -2,6 +2,7 @@
 
 #include "gui/AssetLookup.h"
 #include "gui/ComponentDisplayer.h"
+#include "gui/CustomSectionNames.h"
 #include "platform/DebugOutput.h"
 #include "plugins/XRenderer.h"
 #include "util/XMLElement.h"
@@ -143,19 +144,6 @@ constexpr SlotAttribute kSectionAttributes[] = {
     {"Background", 16},
 };
 
-constexpr SlotAttribute kCustomSectionAttributes[] = {
-    {"CustomSection.Button", 10},          {"CustomSection.ButtonMouseOver", 11},
-    {"CustomSection.ButtonPushed", 12},    {"CustomSection.ButtonDisabled", 16},
-    {"CustomSection.ToggleMinus", 4},      {"CustomSection.TogglePlus", 5},
-    {"CustomSection.ArrowUp", 0},          {"CustomSection.ArrowUpMouseOver", 17},
-    {"CustomSection.ArrowUpPushed", 18},   {"CustomSection.ArrowUpDisabled", 19},
-    {"CustomSection.ArrowDown", 1},        {"CustomSection.ArrowDownMouseOver", 20},
-    {"CustomSection.ArrowDownPushed", 21}, {"CustomSection.ArrowDownDisabled", 22},
-    {"CustomSection.CheckboxChecked", 7},  {"CustomSection.CheckboxUnchecked", 6},
-    {"CustomSection.CheckboxCheck", 8},    {"CustomSection.RadioChecked", 15},
-    {"CustomSection.RadioUnchecked", 14},
-};
-
 Zandrel::tImageSection SectionByName(NRV::IEnvironment* environment, const std::string& name) {
     Zandrel::tImageSection section;
     if (!LookUpSection(environment, name, section)) {
@@ -186,7 +174,8 @@ void GUIComponent::ParseXML(const NRV::Strings::XMLElement& element,
             SetSection(a.slot, SectionByName(environment, element.Attribute(a.name)));
         }
     }
-    for (const SlotAttribute& a : kCustomSectionAttributes) {
+    for (std::size_t i = 0; i < COMPONENT_CUSTOM_SECTIONS; ++i) {
+        const CustomSectionName& a = CUSTOM_SECTION_NAMES[i];
         if (element.HasAttribute(a.name)) {
             SetCustomSection(a.slot, SectionByName(environment, element.Attribute(a.name)));
         }

@@ -2,6 +2,7 @@
 
 #include "gui/AssetLookup.h"
 #include "gui/ComponentDisplayer.h"
+#include "gui/CustomSectionNames.h"
 #include "gui/GUIHottip.h"
 #include "gui/NumberSyntax.h"
 #include "platform/DebugOutput.h"
@@ -57,26 +58,6 @@ constexpr NamedIndex kDefaultColourAttributes[] = {
     {"Color.HOTLIGHTTEXT", 33},
 };
 
-constexpr NamedIndex kDefaultCustomSections[] = {
-    {"CustomSection.Button", 10},           {"CustomSection.ButtonMouseOver", 11},
-    {"CustomSection.ButtonPushed", 12},     {"CustomSection.ButtonDisabled", 16},
-    {"CustomSection.ToggleMinus", 4},       {"CustomSection.TogglePlus", 5},
-    {"CustomSection.ArrowUp", 0},           {"CustomSection.ArrowUpMouseOver", 17},
-    {"CustomSection.ArrowUpPushed", 18},    {"CustomSection.ArrowUpDisabled", 19},
-    {"CustomSection.ArrowDown", 1},         {"CustomSection.ArrowDownMouseOver", 20},
-    {"CustomSection.ArrowDownPushed", 21},  {"CustomSection.ArrowDownDisabled", 22},
-    {"CustomSection.ArrowLeft", 2},         {"CustomSection.ArrowLeftMouseOver", 23},
-    {"CustomSection.ArrowLeftPushed", 24},  {"CustomSection.ArrowLeftDisabled", 25},
-    {"CustomSection.ArrowRight", 3},        {"CustomSection.ArrowRightMouseOver", 26},
-    {"CustomSection.ArrowRightPushed", 27}, {"CustomSection.ArrowRightDisabled", 28},
-    {"CustomSection.CheckboxChecked", 7},   {"CustomSection.CheckboxUnchecked", 6},
-    {"CustomSection.CheckboxCheck", 8},     {"CustomSection.RadioChecked", 15},
-    {"CustomSection.RadioUnchecked", 14},   {"CustomSection.Slider", 9},
-    {"CustomSection.Slider.Top", 29},       {"CustomSection.Slider.VCenter", 30},
-    {"CustomSection.Slider.Bottom", 31},    {"CustomSection.Slider.Left", 32},
-    {"CustomSection.Slider.HCenter", 33},   {"CustomSection.Slider.Right", 34},
-};
-
 // A text replaced by settings may hold further names; this many rounds
 // are enough for any real caption and stop a setting that names itself.
 constexpr int MAX_SUBSTITUTIONS = 100;
@@ -120,9 +101,9 @@ void Loader::Initialize(const XMLElement& guiAsset, ITextSource* table, ISetting
         }
     }
     defaultCustomSections_.clear();
-    for (const NamedIndex& section : kDefaultCustomSections) {
+    for (const CustomSectionName& section : CUSTOM_SECTION_NAMES) {
         if (guiAsset.HasAttribute(section.name)) {
-            defaultCustomSections_[section.index] = guiAsset.Attribute(section.name);
+            defaultCustomSections_[section.slot] = guiAsset.Attribute(section.name);
         }
     }
     table_ = table;
