@@ -10,31 +10,17 @@ std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSDone::Clone() 
 
 void CGSDone::Init() {
     UpdateWhenCovered = true;
-    ScrollFront = SCROLL_START;
-    ScrollBack = SCROLL_START;
     MenuStates::AttachDocument(*this, "Done");
     MenuStates::OnPushed(*this, ID_MENU, GUI::OutputHandler::Bind<&CGSDone::OnMenu>(this));
-    MenuStates::LoadPicture(Foreground, "data/leveldone2.dat", false);
-    MenuStates::LoadPicture(Backdrop, "data/leveldone.dat", true);
-    Foreground.Offset.X = ScrollFront;
-    Backdrop.Offset.X = ScrollBack;
+    Scenes.Load("data/leveldone2.dat", "data/leveldone.dat");
 }
 
 void CGSDone::Display(Zandrel::XRenderer& renderer) {
-    Backdrop.Display(renderer);
-    Foreground.Display(renderer);
+    Scenes.Display(renderer);
 }
 
 void CGSDone::Update(float seconds) {
-    ScrollFront += seconds * FRONT_SPEED;
-    if (ScrollFront >= SCROLL_END) {
-        ScrollFront = SCROLL_START;
-        ScrollBack = SCROLL_START;
-    }
-    ScrollBack += seconds * BACK_SPEED;
-    Foreground.Offset.X = ScrollFront;
-    Backdrop.Offset.X = ScrollBack;
-
+    Scenes.Update(seconds);
     if (!covered_) {
         MenuStates::TitleKeys();
     }

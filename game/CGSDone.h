@@ -11,7 +11,7 @@
 // Like the menu it reads the keys only while nothing lies over it.
 
 #include "framework/GUIGameState.h"
-#include "game/Level.h"
+#include "game/ScrollingScenes.h"
 #include "gui/Events.h"
 #include "plugins/XRenderer.h"
 
@@ -34,10 +34,7 @@ public:
     void OnCovered() override;
     void OnUncovered() override;
 
-    float ScrollFront = SCROLL_START;
-    float ScrollBack = SCROLL_START;
-    Level Foreground;
-    Level Backdrop;
+    ScrollingScenes Scenes{{SCROLL_START, SCROLL_START, SCROLL_END, FRONT_SPEED, BACK_SPEED}};
 
 private:
     void OnMenu(const GUI::OutputEvent& event);

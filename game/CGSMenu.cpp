@@ -33,8 +33,6 @@ std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSMenu::Clone() 
 
 void CGSMenu::Init() {
     UpdateWhenCovered = true;
-    ScrollFront = FRONT_START;
-    ScrollBack = BACK_START;
     if (Tinmarch* app = Tinmarch::Instance()) {
         app->PlayMusic("title.mid.ogg");
     }
@@ -47,29 +45,18 @@ void CGSMenu::Init() {
     MenuStates::OnPushed(*this, ID_OPTIONS, GUI::OutputHandler::Bind<&CGSMenu::OnOptions>(this));
     MenuStates::OnPushed(*this, ID_QUIT, GUI::OutputHandler::Bind<&CGSMenu::OnQuit>(this));
 
-    MenuStates::LoadPicture(Foreground, "data/level0.dat", false);
-    MenuStates::LoadPicture(Backdrop, "data/levelback.dat", true);
-    Foreground.Offset.X = ScrollFront;
-    Backdrop.Offset.X = ScrollBack;
+    Scenes.Load("data/level0.dat", "data/levelback.dat");
 }
 
 void CGSMenu::Display(Zandrel::XRenderer& renderer) {
-    Backdrop.Display(renderer);
-    Foreground.Display(renderer);
+    Scenes.Display(renderer);
     Tinmarch* app = Tinmarch::Instance();
     Zandrel::XFont* font = app != nullptr ? app->Font("TIG") : nullptr;
     renderer.DrawText(font, float(int(TickerX)), TICKER_Y, TickerText, TICKER_COLOUR, 0);
 }
 
 void CGSMenu::Update(float seconds) {
-    ScrollFront += seconds * FRONT_SPEED;
-    if (ScrollFront >= SCROLL_END) {
-        ScrollFront = FRONT_START;
-        ScrollBack = BACK_START;
-    }
-    ScrollBack += seconds * BACK_SPEED;
-    Foreground.Offset.X = ScrollFront;
-    Backdrop.Offset.X = ScrollBack;
+    Scenes.Update(seconds);
 
     TickerX -= seconds * TICKER_SPEED;
     if (TickerX < TICKER_END) {

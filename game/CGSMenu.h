@@ -15,7 +15,7 @@
 // Distances are window pixels, times seconds.
 
 #include "framework/GUIGameState.h"
-#include "game/Level.h"
+#include "game/ScrollingScenes.h"
 #include "gui/Events.h"
 #include "plugins/XRenderer.h"
 
@@ -54,10 +54,7 @@ public:
     void OnCovered() override;
     void OnUncovered() override;
 
-    float ScrollFront = FRONT_START;
-    float ScrollBack = BACK_START;
-    Level Foreground;
-    Level Backdrop;
+    ScrollingScenes Scenes{{FRONT_START, BACK_START, SCROLL_END, FRONT_SPEED, BACK_SPEED}};
     std::string TickerText;
     float TickerX = TICKER_START;
 

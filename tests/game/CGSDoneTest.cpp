@@ -21,17 +21,17 @@ protected:
 };
 
 TEST_F(CGSDoneTest, BothScenesStartAgainWhenTheFrontOneReaches1600) {
-    EXPECT_EQ(done.Foreground.Offset.X, -1000.0f);
-    EXPECT_EQ(done.Backdrop.Offset.X, -1000.0f);
-    EXPECT_TRUE(done.Backdrop.Dimmed);
+    EXPECT_EQ(done.Scenes.Foreground.Offset.X, -1000.0f);
+    EXPECT_EQ(done.Scenes.Backdrop.Offset.X, -1000.0f);
+    EXPECT_TRUE(done.Scenes.Backdrop.Dimmed);
     for (int step = 0; step < 51; ++step) {
         done.Update(0.5f);
     }
-    EXPECT_EQ(done.Foreground.Offset.X, 1550.0f);
-    EXPECT_EQ(done.Backdrop.Offset.X, 275.0f);
+    EXPECT_EQ(done.Scenes.Foreground.Offset.X, 1550.0f);
+    EXPECT_EQ(done.Scenes.Backdrop.Offset.X, 275.0f);
     done.Update(0.5f);
-    EXPECT_EQ(done.Foreground.Offset.X, -1000.0f);
-    EXPECT_EQ(done.Backdrop.Offset.X, -975.0f);
+    EXPECT_EQ(done.Scenes.Foreground.Offset.X, -1000.0f);
+    EXPECT_EQ(done.Scenes.Backdrop.Offset.X, -975.0f);
 }
 
 TEST_F(CGSDoneTest, ButtonLeadsBackToTheMenu) {

@@ -32,10 +32,10 @@ TEST_F(CGSMenuTest, StartsWithTheTickerAtTheRightEdgeAndBothLevelsAtTheirStarts)
               "placing blocks to pave their ways. Use the left mouse button to set, mouse wheel "
               "to choose blocks and right click to remove a block. Have fun!");
     EXPECT_EQ(menu.TickerX, 640.0f);
-    EXPECT_EQ(menu.Foreground.Offset.X, -1000.0f);
-    EXPECT_EQ(menu.Backdrop.Offset.X, -900.0f);
-    EXPECT_TRUE(menu.Backdrop.Dimmed);
-    EXPECT_FALSE(menu.Foreground.Dimmed);
+    EXPECT_EQ(menu.Scenes.Foreground.Offset.X, -1000.0f);
+    EXPECT_EQ(menu.Scenes.Backdrop.Offset.X, -900.0f);
+    EXPECT_TRUE(menu.Scenes.Backdrop.Dimmed);
+    EXPECT_FALSE(menu.Scenes.Foreground.Dimmed);
     EXPECT_TRUE(menu.UpdateWhenCovered);
 }
 
@@ -44,12 +44,12 @@ TEST_F(CGSMenuTest, BothLevelsJumpBackTogetherAfterThirtySeconds) {
         menu.Update(0.5f);
     }
     // 29.5 s: the front level moved at 100 pixels a second, the back one at 50.
-    EXPECT_EQ(menu.Foreground.Offset.X, 1950.0f);
-    EXPECT_EQ(menu.Backdrop.Offset.X, 575.0f);
+    EXPECT_EQ(menu.Scenes.Foreground.Offset.X, 1950.0f);
+    EXPECT_EQ(menu.Scenes.Backdrop.Offset.X, 575.0f);
     menu.Update(0.5f);
-    EXPECT_EQ(menu.Foreground.Offset.X, -1000.0f);
+    EXPECT_EQ(menu.Scenes.Foreground.Offset.X, -1000.0f);
     // Restarted, then moved on by the same frame's half second.
-    EXPECT_EQ(menu.Backdrop.Offset.X, -875.0f);
+    EXPECT_EQ(menu.Scenes.Backdrop.Offset.X, -875.0f);
 }
 
 TEST_F(CGSMenuTest, TickerRestartsAtTheRightEdgeOnlyOncePastMinus5000) {
@@ -137,7 +137,7 @@ TEST_F(CGSMenuTest, KeysPostTheirStateEventsOnlyWhileNothingCoversTheMenu) {
     input.pressed = {1, 18, 24, 25};
     menu.Update(0.01f);
     EXPECT_TRUE(Posted().empty());
-    EXPECT_FLOAT_EQ(menu.Foreground.Offset.X, -995.0f) << "scrolls on while covered";
+    EXPECT_FLOAT_EQ(menu.Scenes.Foreground.Offset.X, -995.0f) << "scrolls on while covered";
 }
 
 TEST(MenuStatesTest, AreRegisteredUnderTheirNames) {
