@@ -1,64 +1,13 @@
 #include "GameRun.h"
+#include "ScreenCompare.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace E2E {
 namespace {
-
-// An uncompressed true-colour TGA as the program's screenshots are written:
-// rows top first, each pixel's blue, green and red bytes (alpha dropped).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bgr;
-
-    bool Load(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-        if (bytes.size() < 18 || bytes[2] != 2 || (bytes[16] != 24 && bytes[16] != 32)) {
-            return false;
-        }
-        width = bytes[12] | bytes[13] << 8;
-        height = bytes[14] | bytes[15] << 8;
-        const std::size_t step = bytes[16] / 8;
-        const std::size_t start = 18 + bytes[0];
-        if (bytes.size() < start + std::size_t(width) * height * step) {
-            return false;
-        }
-        const bool topFirst = (bytes[17] & 0x20) != 0;
-        bgr.resize(std::size_t(width) * height * 3);
-        for (int y = 0; y < height; ++y) {
-            const int row = topFirst ? y : height - 1 - y;
-            for (int x = 0; x < width; ++x) {
-                const std::size_t from = start + (std::size_t(row) * width + x) * step;
-                std::copy_n(&bytes[from], 3, &bgr[(std::size_t(y) * width + x) * 3]);
-            }
-        }
-        return true;
-    }
-
-    // Whether the rectangle holds the same pixels in both.
-    bool SameIn(const Picture& other, int left, int top, int right, int bottom) const {
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                for (int c = 0; c < 3; ++c) {
-                    const std::size_t at = (std::size_t(y) * width + x) * 3 + c;
-                    if (bgr[at] != other.bgr[at]) {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
-    }
-};
 
 // The level name field holds "1" when the editor opens; click it, clear it
 // and type another name.
@@ -127,18 +76,19 @@ TEST(EditorFlowTest, ALevelBuiltAndSavedInTheEditorLoadsBackAfterLeavingIt) {
     ASSERT_TRUE(std::filesystem::exists(saved)) << result.errors;
     EXPECT_GT(std::filesystem::file_size(saved), 0u);
 
-    Picture atSave;
-    Picture reopened;
-    Picture loaded;
-    ASSERT_TRUE(atSave.Load(run.Path("saved.tga")));
-    ASSERT_TRUE(reopened.Load(run.Path("reopened.tga")));
-    ASSERT_TRUE(loaded.Load(run.Path("loaded.tga")));
-    ASSERT_EQ(atSave.width, 640);
-    ASSERT_EQ(atSave.height, 480);
-    EXPECT_FALSE(reopened.SameIn(atSave, PAINT_LEFT, PAINT_TOP, PAINT_RIGHT, PAINT_BOTTOM));
-    EXPECT_TRUE(loaded.SameIn(atSave, PAINT_LEFT, PAINT_TOP, PAINT_RIGHT, PAINT_BOTTOM));
+    const std::string atSave = run.Path("saved.tga");
+    const ScreenRegion painted{PAINT_LEFT, PAINT_TOP, PAINT_RIGHT, PAINT_BOTTOM};
+    const ScreenTolerance exact{0, 0.0};
+    const ScreenDifference reopened =
+        CompareScreens(run.Path("reopened.tga"), atSave, exact, painted);
+    const ScreenDifference loaded = CompareScreens(run.Path("loaded.tga"), atSave, exact, painted);
     // The spawner and the exit came back too.
-    EXPECT_TRUE(loaded.SameIn(atSave, 180, 80, 380, 160));
+    const ScreenDifference units =
+        CompareScreens(run.Path("loaded.tga"), atSave, exact, {180, 80, 380, 160});
+    ASSERT_TRUE(reopened.problem.empty()) << reopened.problem;
+    EXPECT_FALSE(reopened.Within(exact)) << "the editor opens with the painted blocks gone";
+    EXPECT_TRUE(loaded.Within(exact)) << loaded.Describe();
+    EXPECT_TRUE(units.Within(exact)) << units.Describe();
 }
 
 } // namespace

@@ -27,8 +27,6 @@ const char* const SOLVE_LEVEL_ONE = R"(# title: Play
 62 up left
 )";
 
-// Off for now: the soldier walks through the block placed in the hole
-// (it is drawn there and the allowance is used), so level 1 is not solved.
 TEST(PlayFlowTest, SolvingTheFirstLevelLoadsTheSecond) {
     GameRun run("play");
     const std::string script = run.WriteFile("solve.txt", SOLVE_LEVEL_ONE);

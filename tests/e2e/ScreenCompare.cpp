@@ -47,7 +47,7 @@ std::string ScreenDifference::Describe() const {
 }
 
 ScreenDifference CompareScreens(const std::string& actualFile, const std::string& referenceFile,
-                                const ScreenTolerance& tolerance) {
+                                const ScreenTolerance& tolerance, const ScreenRegion& region) {
     ScreenDifference result;
     std::unique_ptr<ImageData> actual = LoadPicture(actualFile);
     std::unique_ptr<ImageData> reference = LoadPicture(referenceFile);
@@ -67,9 +67,13 @@ ScreenDifference CompareScreens(const std::string& actualFile, const std::string
         result.problem = text.str();
         return result;
     }
-    result.totalPixels = long(actual->Width()) * actual->Height();
-    for (int y = 0; y < actual->Height(); ++y) {
-        for (int x = 0; x < actual->Width(); ++x) {
+    const int left = std::max(region.left, 0);
+    const int top = std::max(region.top, 0);
+    const int right = std::min(region.right, actual->Width());
+    const int bottom = std::min(region.bottom, actual->Height());
+    result.totalPixels = long(std::max(right - left, 0)) * std::max(bottom - top, 0);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
             const int difference =
                 ChannelDifference(actual->GetPixel(x, y), reference->GetPixel(x, y));
             result.largestChannelDifference = std::max(result.largestChannelDifference, difference);

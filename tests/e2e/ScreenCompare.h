@@ -4,6 +4,7 @@
 // small differences between compilers (a gradient rounded one step the other
 // way, a moving sprite a pixel off) pass and a broken screen does not.
 
+#include <climits>
 #include <string>
 
 namespace E2E {
@@ -26,8 +27,17 @@ struct ScreenDifference {
     std::string Describe() const;
 };
 
+// The part of the pictures compared: pixels from left/top up to, not
+// including, right/bottom; cut to the pictures. The whole picture by default.
+struct ScreenRegion {
+    int left = 0;
+    int top = 0;
+    int right = INT_MAX;
+    int bottom = INT_MAX;
+};
+
 // Reads both files with the project's image codecs.
 ScreenDifference CompareScreens(const std::string& actualFile, const std::string& referenceFile,
-                                const ScreenTolerance& tolerance);
+                                const ScreenTolerance& tolerance, const ScreenRegion& region = {});
 
 } // namespace E2E
