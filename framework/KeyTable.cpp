@@ -69,14 +69,17 @@ bool KeyTable::Load(IO::IIOStream& stream) {
     const Layout layout{FORMAT, "KeyTable::Load", "keys", MIN_PAIR_BYTES};
     bool loaded = LoadLanguages(stream, layout,
                                 [this](TableReader& reader, std::uint32_t id, std::uint32_t count) {
-                                    texts_.try_emplace(id);
+                                    // Straight into the language read: SetKeyText
+                                    // takes id 0 for the current language.
+                                    auto& texts = texts_[id];
                                     std::string key;
                                     std::string text;
                                     for (std::uint32_t k = 0; k < count; ++k) {
                                         if (!reader.ReadText(key) || !reader.ReadText(text)) {
                                             return false;
                                         }
-                                        SetKeyText(key, text, id);
+                                        keys_.insert(key);
+                                        texts[key] = std::move(text);
                                     }
                                     return true;
                                 });

@@ -66,6 +66,24 @@ TEST_F(KeyTableTest, SaveWritesEveryKeyForEveryLanguageAndLoadsBack) {
     EXPECT_EQ(loaded.Count(), 2u);
 }
 
+TEST(KeyTableLoadTest, KeepsLanguageZeroWhenTheTableLoadedIntoHasAnotherCurrentLanguage) {
+    KeyTable saved;
+    ASSERT_TRUE(saved.AddLanguage(0, 0));
+    ASSERT_TRUE(saved.AddLanguage(1, 0));
+    saved.SetKeyText("7", "seven", 0);
+    saved.SetKeyText("7", "sieben", 1);
+    ByteBuffer data;
+    MemoryStream out(data, NRV::IO::STREAM_WRITE);
+    saved.Save(out);
+
+    KeyTable loaded;
+    loaded.SetCurrentLanguage(1);
+    MemoryStream in(data);
+    ASSERT_TRUE(loaded.Load(in));
+    EXPECT_EQ(loaded.GetText(7, 0), "seven");
+    EXPECT_EQ(loaded.GetText(7, 1), "sieben");
+}
+
 TEST(KeyTableLoadTest, RefusesDataThatCannotBackItsCounts) {
     struct Case {
         const char* what;
