@@ -16,14 +16,6 @@
 
 namespace NRV::Gamebase {
 
-namespace {
-
-IEnvironment& Registry() {
-    return Service::Environment::Instance();
-}
-
-} // namespace
-
 void CXFrameApp::ToggleConsole() {
     consoleVisible_ = !consoleVisible_;
     Zandrel::XInput* input = Input();
@@ -31,7 +23,7 @@ void CXFrameApp::ToggleConsole() {
         if (consoleVisible_) {
             input->Release();
         } else {
-            input->Initialize(&Registry(), window_.get());
+            input->Initialize(&NRV::Service::Environment::Instance(), window_.get());
         }
     }
     if (Renderer() == nullptr) {
