@@ -1,5 +1,6 @@
 #include "game/CGSDone.h"
 
+#include "game/GameStates.h"
 #include "game/MenuStates.h"
 
 namespace TM {
@@ -35,7 +36,7 @@ void CGSDone::OnUncovered() {
 }
 
 void CGSDone::OnMenu(const GUI::OutputEvent&) {
-    MenuStates::Post("App.ChangeState", "GSMenu");
+    PostStateEvent("App.ChangeState", "GSMenu");
 }
 
 } // namespace TM

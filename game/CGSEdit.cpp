@@ -1,8 +1,6 @@
 #include "game/CGSEdit.h"
 
 #include "core/Environment.h"
-#include "core/EventQueue.h"
-#include "framework/StateFactory.h"
 #include "game/GameStates.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
@@ -299,7 +297,7 @@ void CGSEdit::Update(float seconds) {
         UpdateArrows(*input, seconds);
     }
     if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
-        NRV::EventQueue::Instance().PostEvent("App.ChangeState", "GSMenu", 0, 0, 0, 0);
+        PostStateEvent("App.ChangeState", "GSMenu");
     }
     if (input->ReleasedKeyPressed(KEY_M)) {
         unitMode_ = unitMode_ != 0 ? 0 : 1;
@@ -382,8 +380,7 @@ void CGSEdit::Display(Zandrel::XRenderer& renderer) {
 }
 
 void RegisterEditorState() {
-    NRV::Gamebase::StateFactory<Zandrel::XRenderer>::Instance().Register(
-        "GSEdit", [] { return std::make_unique<CGSEdit>(); }, true);
+    RegisterState<CGSEdit>("GSEdit");
 }
 
 } // namespace TM

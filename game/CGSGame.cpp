@@ -1,9 +1,7 @@
 #include "game/CGSGame.h"
 
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "framework/IGameStateManager.h"
-#include "framework/StateFactory.h"
 #include "game/GameStates.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
@@ -35,10 +33,6 @@ const BlockCatalogue& Catalogue() {
 // names a cell outside it rather than the grid's first column or row.
 std::int32_t CellOf(std::int32_t pixel) {
     return pixel >= 0 ? pixel / Level::CELL_SIZE : -((-(pixel + 1)) / Level::CELL_SIZE) - 1;
-}
-
-void PostStateEvent(const char* event, const char* state) {
-    NRV::EventQueue::Instance().PostEvent(event, state, 0, 0, 0, 0);
 }
 
 } // namespace
@@ -106,8 +100,7 @@ void CGSGame::Host::DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y
 // State --------------------------------------------------------------------
 
 void RegisterPlayState() {
-    NRV::Gamebase::StateFactory<Zandrel::XRenderer>::Instance().Register(
-        "GSGame", [] { return std::make_unique<CGSGame>(); }, true);
+    RegisterState<CGSGame>("GSGame");
 }
 
 CGSGame::CGSGame(Host& host) : host_(&host), level_(host.LevelAssets()) {

@@ -1,6 +1,5 @@
 #include "game/CGSMenu.h"
 
-#include "framework/StateFactory.h"
 #include "game/CGSDone.h"
 #include "game/CGSOptions.h"
 #include "game/GameStates.h"
@@ -12,12 +11,6 @@ namespace TM {
 namespace {
 
 constexpr std::uint32_t TICKER_COLOUR = 0xFFFFFFFFu;
-
-template <typename T>
-void RegisterState(const char* name) {
-    NRV::Gamebase::StateFactory<Zandrel::XRenderer>::Instance().Register(
-        name, [] { return std::make_unique<T>(); }, true);
-}
 
 } // namespace
 
@@ -78,20 +71,20 @@ void CGSMenu::OnUncovered() {
 }
 
 void CGSMenu::OnEditor(const GUI::OutputEvent&) {
-    MenuStates::Post("App.ChangeState", "GSEdit");
+    PostStateEvent("App.ChangeState", "GSEdit");
 }
 
 void CGSMenu::OnPlay(const GUI::OutputEvent&) {
-    MenuStates::Post("App.ChangeState", "GSGame");
+    PostStateEvent("App.ChangeState", "GSGame");
 }
 
 void CGSMenu::OnOptions(const GUI::OutputEvent&) {
     ShowButtons(false);
-    MenuStates::Post("App.PushState", "GSOptions");
+    PostStateEvent("App.PushState", "GSOptions");
 }
 
 void CGSMenu::OnQuit(const GUI::OutputEvent&) {
-    MenuStates::Post("App.ShutDown");
+    PostStateEvent("App.ShutDown");
 }
 
 void CGSMenu::ShowButtons(bool visible) {

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "framework/Framework.h"
 #include "framework/LocalRegistry.h"
+#include "game/GameStates.h"
 #include "game/MenuStates.h"
 #include "game/Tinmarch.h"
 
@@ -85,7 +86,7 @@ void CGSOptions::Display(Zandrel::XRenderer& renderer) {
 
 void CGSOptions::Update(float) {
     if (MenuStates::KeyPressed(MenuStates::KEY_ESCAPE)) {
-        MenuStates::Post("App.PopState");
+        PostStateEvent("App.PopState");
     }
 }
 
@@ -112,12 +113,12 @@ void CGSOptions::OnFullscreen(const GUI::OutputEvent&) {
 }
 
 void CGSOptions::OnMenu(const GUI::OutputEvent&) {
-    MenuStates::Post("App.PopState");
-    MenuStates::Post("App.ChangeState", "GSMenu");
+    PostStateEvent("App.PopState");
+    PostStateEvent("App.ChangeState", "GSMenu");
 }
 
 void CGSOptions::OnBack(const GUI::OutputEvent&) {
-    MenuStates::Post("App.PopState");
+    PostStateEvent("App.PopState");
 }
 
 void CGSOptions::ChangeVolume(bool music, int (*step)(int)) {

@@ -4,6 +4,15 @@
 // "GSGame" (play), "GSMenu", "GSOptions", "GSDone" (title, options, level
 // done) and "GSEdit" (level editor). The application calls it once at
 // construction; calling it again re-registers the same creators.
+//
+// Also what every state uses to change screens: posting the state events
+// and registering a state's creator.
+
+#include "framework/StateFactory.h"
+#include "plugins/XRenderer.h"
+
+#include <memory>
+#include <string>
 
 namespace TM {
 
@@ -13,5 +22,17 @@ void RegisterGameStates();
 void RegisterPlayState();
 void RegisterMenuStates();
 void RegisterEditorState();
+
+// Registers T's creator with the state factory under the name.
+template <typename T>
+void RegisterState(const char* name) {
+    NRV::Gamebase::StateFactory<Zandrel::XRenderer>::Instance().Register(
+        name, [] { return std::make_unique<T>(); }, true);
+}
+
+// Posts a state event ("App.ChangeState", "App.PushState" with a state
+// text, "App.PopState" and "App.ShutDown" without); it is handled in the
+// frame loop's event pass, never inside the caller.
+void PostStateEvent(const std::string& name, const std::string& text = {});
 
 } // namespace TM

@@ -1,16 +1,12 @@
 #include "game/MenuStates.h"
 
 #include "core/Environment.h"
-#include "core/EventQueue.h"
+#include "game/GameStates.h"
 #include "game/Level.h"
 #include "game/Tinmarch.h"
 #include "input/XInput.h"
 
 namespace TM::MenuStates {
-
-void Post(const std::string& name, const std::string& text) {
-    NRV::EventQueue::Instance().PostEvent(name, text, 0, 0, 0, 0);
-}
 
 bool KeyPressed(int key) {
     NRV::IService* service = NRV::Service::Environment::Instance().GetService("Input");
@@ -20,16 +16,16 @@ bool KeyPressed(int key) {
 
 void TitleKeys() {
     if (KeyPressed(KEY_ESCAPE)) {
-        Post("App.ShutDown");
+        PostStateEvent("App.ShutDown");
     }
     if (KeyPressed(KEY_P)) {
-        Post("App.ChangeState", "GSGame");
+        PostStateEvent("App.ChangeState", "GSGame");
     }
     if (KeyPressed(KEY_E)) {
-        Post("App.ChangeState", "GSEdit");
+        PostStateEvent("App.ChangeState", "GSEdit");
     }
     if (KeyPressed(KEY_O)) {
-        Post("App.PushState", "GSOptions");
+        PostStateEvent("App.PushState", "GSOptions");
     }
 }
 

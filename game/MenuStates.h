@@ -1,7 +1,7 @@
 #pragma once
 
 // What the title menu, the options screen and the level-done screen share:
-// posting the state-change events, reading keys, putting a GUI document on a
+// reading keys, putting a GUI document on a
 // state's screen and wiring its buttons, and loading a level that is only a
 // picture. Each of them works headless: without the application, the input
 // service, the GUI or a level file the part concerned is simply skipped.
@@ -26,11 +26,6 @@ inline constexpr int KEY_ESCAPE = 1;
 inline constexpr int KEY_E = 18;
 inline constexpr int KEY_O = 24;
 inline constexpr int KEY_P = 25;
-
-// Posts a global event ("App.ChangeState", "App.PushState" with a state
-// text, "App.PopState" and "App.ShutDown" without); it is handled in the
-// frame loop's event pass, never inside the caller.
-void Post(const std::string& name, const std::string& text = {});
 
 // A press of the key that has not been consumed yet, from the "Input"
 // service; false without one.

@@ -1,7 +1,6 @@
 #include "game/Tinmarch.h"
 
 #include "assets/AppPath.h"
-#include "core/EventQueue.h"
 #include "framework/FrameworkAssets.h"
 #include "game/DisplayModes.h"
 #include "game/GameStates.h"
@@ -88,7 +87,7 @@ bool Tinmarch::OnInit() {
     Displayer().AddListener(this);
     // Made by name like every other state, so a missing title state is only
     // the manager's warning.
-    NRV::EventQueue::Instance().PostEvent("App.PushState", "GSMenu", 0, 0, 0, 0);
+    PostStateEvent("App.PushState", "GSMenu");
     PlaySound("Rotate");
     return true;
 }
