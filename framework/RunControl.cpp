@@ -44,13 +44,12 @@ void RunControl::Fail(std::string text) {
 
 bool RunControl::Start(ISubclassManager* chain, LocalRegistry* settings) {
     bool ok = true;
-    if (options_.fixedStep > 0 && !clockInstalled_) {
+    if (options_.fixedStep > 0 && clock_ == nullptr) {
         std::unique_ptr<Platform::FixedStepClock> clock =
             Platform::FixedStepClock::Create(options_.fixedStep);
         if (clock != nullptr) {
             clock_ = clock.get();
             previousClock_ = Platform::Clock::SetSource(std::move(clock));
-            clockInstalled_ = true;
         } else {
             Fail("The fixed step is refused");
             ok = false;
@@ -191,10 +190,9 @@ void RunControl::Stop() {
         Platform::Cursor::SetSource(std::move(previousPointer_));
         pointerInstalled_ = false;
     }
-    if (clockInstalled_) {
+    if (clock_ != nullptr) {
         Platform::Clock::SetSource(std::move(previousClock_));
         clock_ = nullptr;
-        clockInstalled_ = false;
     }
     if (listening_) {
         EventQueue::Instance().RemoveListener(this);

@@ -113,11 +113,10 @@ private:
     std::vector<std::string> errors_;
     std::uint32_t frame_ = 0;
 
-    // Owned by Platform::Clock while installed; previousClock_ is what was
-    // installed before (null: the system clock).
+    // Owned by Platform::Clock while installed, null otherwise;
+    // previousClock_ is what was installed before (null: the system clock).
     Platform::FixedStepClock* clock_ = nullptr;
     std::unique_ptr<Platform::ClockSource> previousClock_;
-    bool clockInstalled_ = false;
 
     std::unique_ptr<Platform::ScriptInjector> injector_;
     // While a script plays, the pointer the input layer reads is the
