@@ -171,4 +171,13 @@ GameResult GameRun::Run(const std::vector<std::string>& arguments, int timeLimit
     return result;
 }
 
+std::string TestCaseName(std::string name) {
+    for (char& c : name) {
+        if (c == '-') {
+            c = '_';
+        }
+    }
+    return name;
+}
+
 } // namespace E2E

@@ -52,4 +52,8 @@ private:
     std::string folder_;
 };
 
+// A case name such as "key-and-back" as a test name may hold it
+// ("key_and_back"): only letters, digits and underscores.
+std::string TestCaseName(std::string name);
+
 } // namespace E2E

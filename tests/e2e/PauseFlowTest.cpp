@@ -58,15 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"focus-then-continue",
                   "70 focus out\n80 focus in\n300 move 320 285\n301 down left\n302 up left\n",
                   true}),
-    [](const testing::TestParamInfo<PauseCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (ch == '-') {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    [](const testing::TestParamInfo<PauseCase>& info) { return TestCaseName(info.param.name); });
 
 } // namespace
 } // namespace E2E

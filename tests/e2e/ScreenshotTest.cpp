@@ -135,13 +135,7 @@ TEST_P(Screens, LookLikeTheirReference) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, Screens, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<Screen>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (c == '-') {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
+                             return TestCaseName(info.param.name);
                          });
 
 } // namespace
