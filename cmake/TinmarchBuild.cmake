@@ -75,3 +75,17 @@ function(tinmarch_fuzzer name)
     set_tests_properties(${name} PROPERTIES LABELS fuzz
         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# tinmarch_display_test(<name> COMMAND ... [ENVIRONMENT ...])
+# A test that needs a real window: it runs on a private Xvfb display of its
+# own (scripts/with-display.sh), so such tests run side by side. Labelled
+# "xvfb"; the other test runs exclude that label.
+function(tinmarch_display_test name)
+    cmake_parse_arguments(ARG "" "" "COMMAND;ENVIRONMENT" ${ARGN})
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-display.sh ${ARG_COMMAND}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${name} PROPERTIES LABELS xvfb)
+    if(ARG_ENVIRONMENT)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+endfunction()
