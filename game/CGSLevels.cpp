@@ -382,10 +382,9 @@ void CGSLevels::DrawEntry(Zandrel::XRenderer& renderer, const Entry& entry, floa
     if (!entry.Open) {
         status = Translate(Texts::LOCKED);
     } else if (entry.Status == LevelStatus::Solved) {
-        status = "\x95 " + Translate(Texts::SOLVED);
-        if (entry.Best) {
-            status += "  " + ResultText(*entry.Best);
-        }
+        // The mark in the picture's corner says "solved"; the line has room
+        // for the best result only.
+        status = entry.Best ? ResultText(*entry.Best) : Translate(Texts::SOLVED);
         colour = GREEN;
     } else if (entry.Status == LevelStatus::Changed) {
         status = Translate(Texts::CHANGED);
