@@ -2,7 +2,9 @@
 
 #include "core/Environment.h"
 #include "framework/IGameStateManager.h"
+#include "game/Campaign.h"
 #include "game/GameStates.h"
+#include "game/Outcome.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "gui/GUIScreen.h"
@@ -97,6 +99,21 @@ void CGSGame::Host::DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y
     }
 }
 
+Progress* CGSGame::Host::PlayerProgress() {
+    Tinmarch* app = Tinmarch::Instance();
+    return app ? &app->PlayerProgress() : nullptr;
+}
+
+void CGSGame::Host::SaveProgress() {
+    if (Tinmarch* app = Tinmarch::Instance()) {
+        app->SaveProgress();
+    }
+}
+
+std::string CGSGame::Host::Text(const GameText& text) {
+    return Translate(text);
+}
+
 // State --------------------------------------------------------------------
 
 void RegisterPlayState() {
@@ -179,7 +196,26 @@ void CGSGame::Init() {
     running_ = false;
     fast_ = false;
     messageTime_ = 0.0f;
-    levelNumber_ = 1;
+    completeTime_ = 0.0f;
+    fromSelect_ = false;
+    // Only names the select can offer are played; anything else starts the
+    // campaign as "Play" does.
+    const auto chosen = Params.find("Level");
+    if (chosen != Params.end()) {
+        const std::string& file = chosen->second;
+        constexpr std::string_view prefix = "data/level";
+        constexpr std::string_view suffix = ".dat";
+        if (file.size() > prefix.size() + suffix.size() && file.starts_with(prefix) &&
+            file.ends_with(suffix) &&
+            LevelFiles::IsValidLevelName(
+                file.substr(prefix.size(), file.size() - prefix.size() - suffix.size()))) {
+            fromSelect_ = true;
+            levelFile_ = file;
+        } else {
+            NRV::DebugPrint("CGSGame::Init Not a level name: %s", file.c_str());
+        }
+    }
+    levelNumber_ = fromSelect_ ? Campaign::NumberOf(levelFile_) : ContinueNumber();
     LoadCurrentLevel();
     SelectFirstBlock();
 }
@@ -197,12 +233,34 @@ void CGSGame::MoveBackdrop(GUI::Component& document) {
     }
 }
 
+int CGSGame::ContinueNumber() {
+    const Progress* progress = host_->PlayerProgress();
+    if (progress == nullptr) {
+        return 1;
+    }
+    const std::vector<CampaignLevel> campaign =
+        Campaign::Scan([this](const std::string& name) { return host_->LoadLevelFile(name); });
+    return int(Campaign::FirstUnsolved(Campaign::Solved(campaign, *progress))) + 1;
+}
+
 void CGSGame::LoadCurrentLevel() {
-    const std::string name = "data/level" + std::to_string(levelNumber_) + ".dat";
+    const std::string name = fromSelect_ ? levelFile_ : Campaign::FileName(levelNumber_);
     NRV::IO::ByteBuffer bytes = host_->LoadLevelFile(name);
+    completeTime_ = 0.0f;
+    targetLost_ = false;
     if (bytes.Empty()) {
-        PostStateEvent("App.ChangeState", "GSDone");
+        if (fromSelect_) {
+            BackToSelect();
+        } else {
+            PostStateEvent("App.ChangeState", "GSDone");
+        }
         return;
+    }
+    levelFile_ = name;
+    levelHash_ = Progress::HashLevel(bytes);
+    if (Progress* progress = host_->PlayerProgress()) {
+        progress->SetLastPlayed(name);
+        host_->SaveProgress();
     }
     level_.Load(bytes);
     NRV::Trace::Line("Level.Loaded %d %s", int(levelNumber_), name.c_str());
@@ -246,10 +304,67 @@ void CGSGame::SelectNextKind() {
 }
 
 void CGSGame::NextLevel() {
+    if (fromSelect_) {
+        running_ = false;
+        BackToSelect();
+        return;
+    }
     ++levelNumber_;
     LoadCurrentLevel();
     SelectFirstBlock();
     running_ = false;
+}
+
+void CGSGame::BackToSelect() {
+    PostStateEvent("App.ChangeState", "GSLevels( Focus=" + levelFile_ + ", Advance=1 )");
+}
+
+std::uint32_t CGSGame::BlocksPlaced() const {
+    std::uint64_t given = 0;
+    std::uint64_t left = 0;
+    for (std::int32_t kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
+        given += level_.BlockAllowance[kind];
+        left += allowance_[kind];
+    }
+    return given > left ? std::uint32_t(std::min<std::uint64_t>(given - left, UINT32_MAX)) : 0;
+}
+
+void CGSGame::EnableRunButtons(bool enable) {
+    if (Screen == nullptr) {
+        return;
+    }
+    for (std::int32_t id : {ID_GO, ID_SPEED}) {
+        if (GUI::Component* button = Screen->GetComponent(id)) {
+            button->Enable(enable);
+        }
+    }
+}
+
+void CGSGame::BeginComplete() {
+    result_ = {BlocksPlaced(), level_.StepsRun};
+    previousBest_.reset();
+    newBest_ = false;
+    if (Progress* progress = host_->PlayerProgress()) {
+        const Progress::Record* record = progress->Find(levelFile_);
+        if (record != nullptr && record->Hash == levelHash_) {
+            previousBest_ = record->Best;
+        }
+        newBest_ = progress->RecordSolved(levelFile_, levelHash_, result_) && previousBest_;
+        host_->SaveProgress();
+    }
+    NRV::Trace::Line("Level.Complete %s %u %u%s", levelFile_.c_str(), unsigned(result_.Blocks),
+                     unsigned(result_.Steps), newBest_ ? " best" : "");
+    completeTime_ = COMPLETE_SECONDS;
+    targetLost_ = false;
+    StopFast();
+    EnableRunButtons(false);
+}
+
+void CGSGame::EndComplete() {
+    completeTime_ = 0.0f;
+    EnableRunButtons(true);
+    SetCaption(ID_GO, "Go!");
+    NextLevel();
 }
 
 bool CGSGame::IsOnTop() const {
@@ -306,6 +421,18 @@ void CGSGame::Update(float seconds) {
     if (messageTime_ > 0.0f) {
         messageTime_ = std::max(0.0f, messageTime_ - seconds);
     }
+    if (completeTime_ > 0.0f) {
+        // Presses made during the moment are used up here, so none of them
+        // lands on the next level.
+        pressed(KEY_N);
+        pressed(KEY_LEFT_BUTTON);
+        pressed(KEY_RIGHT_BUTTON);
+        completeTime_ -= seconds;
+        if (completeTime_ <= 0.0f) {
+            EndComplete();
+        }
+        return;
+    }
     if (pressed(KEY_N)) {
         NextLevel();
         SetCaption(ID_GO, "Go!");
@@ -313,8 +440,11 @@ void CGSGame::Update(float seconds) {
     if (running_) {
         level_.Update(fast_ ? seconds * 2.0f : seconds);
         if (level_.IsDone()) {
-            NextLevel();
-            SetCaption(ID_GO, "Go!");
+            BeginComplete();
+        } else if (!targetLost_ && !TargetReachable(level_)) {
+            targetLost_ = true;
+            NRV::Trace::Line("Level.NotEnoughSoldiers %u/%u", unsigned(level_.Arrived),
+                             unsigned(level_.Target));
         }
         return;
     }
@@ -382,7 +512,11 @@ void CGSGame::ClickRight() {
 }
 
 void CGSGame::OnGoStop(const GUI::OutputEvent&) {
+    if (completeTime_ > 0.0f) {
+        return;
+    }
     running_ = !running_;
+    targetLost_ = false;
     SetCaption(ID_GO, running_ ? "Stop" : "Go!");
     if (!running_) {
         level_.ResetForPlay();
@@ -495,6 +629,8 @@ constexpr std::uint32_t GREY = 0xFFC0C0C0;
 constexpr std::uint32_t DESCRIPTION = 0xC0FFFFFF;
 constexpr std::uint32_t DESCRIPTION_SHADOW = 0xC0000000;
 constexpr std::uint32_t VEIL = 0x80000000;
+constexpr std::uint32_t GOLD = 0xFFFFE070;
+constexpr std::uint32_t LOST = 0xFFFFB0A0;
 constexpr float SCREEN_WIDTH = 640.0f;
 constexpr float SCREEN_HEIGHT = 480.0f;
 
@@ -525,9 +661,62 @@ void CGSGame::Display(Zandrel::XRenderer& renderer) {
     }
     DrawCounter(renderer);
     DrawInventory(renderer);
+    if (completeTime_ > 0.0f) {
+        DrawComplete(renderer);
+    } else if (running_ && targetLost_ && !paused_) {
+        DrawTargetLost(renderer);
+    }
     if (paused_) {
         DrawPause(renderer);
     }
+}
+
+void CGSGame::DrawComplete(Zandrel::XRenderer& renderer) {
+    renderer.SetBlendMode(4);
+    renderer.SetTexture(0, nullptr);
+    renderer.DrawBox(0, 160, SCREEN_WIDTH, 130, VEIL, VEIL, VEIL, VEIL, 0);
+    renderer.SetBlendMode(6);
+    Zandrel::XFont* font = host_->Font("TIG");
+    if (font == nullptr) {
+        return;
+    }
+    const std::string title = host_->Text(Texts::LEVEL_COMPLETE);
+    const float width = float(font->TextWidth(title)) * 2.0f;
+    renderer.DrawTextScaled(font, (SCREEN_WIDTH - width) / 2.0f + 2.0f, 174.0f, title, 2.0f, 2.0f,
+                            BLACK, 0);
+    renderer.DrawTextScaled(font, (SCREEN_WIDTH - width) / 2.0f, 172.0f, title, 2.0f, 2.0f, GOLD,
+                            0);
+    auto result = [this](const LevelResult& r) {
+        return host_->Text(Texts::BLOCKS) + " " + std::to_string(r.Blocks) + "    " +
+               host_->Text(Texts::STEPS) + " " + std::to_string(r.Steps);
+    };
+    const std::string line = result(result_);
+    DrawShadowed(renderer, font, Centred(*font, 0, 640, line), 228, line, WHITE, BLACK);
+    std::string best;
+    if (newBest_) {
+        best = host_->Text(Texts::NEW_BEST);
+    } else if (previousBest_) {
+        best = host_->Text(Texts::BEST) + ": " + result(*previousBest_);
+    }
+    if (!best.empty()) {
+        DrawShadowed(renderer, font, Centred(*font, 0, 640, best), 256, best,
+                     newBest_ ? GOLD : GREY, BLACK);
+    }
+}
+
+void CGSGame::DrawTargetLost(Zandrel::XRenderer& renderer) {
+    Zandrel::XFont* font = host_->Font("TIG");
+    if (font == nullptr) {
+        return;
+    }
+    const std::string text = host_->Text(Texts::NOT_ENOUGH);
+    const int x = Centred(*font, 0, 640, text);
+    renderer.SetBlendMode(4);
+    renderer.SetTexture(0, nullptr);
+    renderer.DrawBox(float(x - 12), 196.0f, float(font->TextWidth(text) + 24), 34.0f, VEIL, VEIL,
+                     VEIL, VEIL, 0);
+    renderer.SetBlendMode(6);
+    DrawShadowed(renderer, font, x, 204, text, LOST, BLACK);
 }
 
 void CGSGame::DrawMessages(Zandrel::XRenderer& renderer) {

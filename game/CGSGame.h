@@ -1,8 +1,16 @@
 #pragma once
 
 // The play state ("GSGame"): plays the numbered level files
-// "data/level1.dat", "data/level2.dat", ... in order and moves to "GSDone"
-// when the next file is missing or empty.
+// "data/level1.dat", "data/level2.dat", ... in order, starting at the first
+// one the player has not solved, and moves to "GSDone" when the next file is
+// missing or empty. Pushed as "GSGame( Level=<file> )" (by the level select)
+// it plays that one file and goes back to "GSLevels" once it is solved.
+//
+// A solved level is recorded in the player's progress (blocks placed and
+// logic steps from "Go!" to done) and shown for COMPLETE_SECONDS with the
+// result before the next level or the select; the buttons and the mouse do
+// nothing meanwhile. While soldiers still to come plus soldiers walking
+// cannot reach the target any more, a line says so until "Stop".
 //
 // Each level starts in building: the wheel chooses a block among the kinds
 // the level still allows, the left button places it (over the player's own
@@ -26,11 +34,14 @@
 
 #include "framework/GUIGameState.h"
 #include "game/BlockCatalogue.h"
+#include "game/GameTexts.h"
 #include "game/Level.h"
+#include "game/Progress.h"
 #include "util/ByteBuffer.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Zandrel {
@@ -68,6 +79,8 @@ public:
     static constexpr std::uint32_t BLOCK_COLOR = 0xFFA1A1FF;
     // Seconds the level's title and description stay after a load.
     static constexpr float MESSAGE_SECONDS = 5.0f;
+    // Seconds the "Level complete" moment lasts.
+    static constexpr float COMPLETE_SECONDS = 1.5f;
 
     // The running game's services. Every operation copes with their
     // absence: no bytes, no sound, null font, null screen, no input.
@@ -89,6 +102,10 @@ public:
         virtual void DrawBlock(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def);
         virtual void DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y,
                                    const BlockDef& def, std::uint32_t colour);
+        // The player's progress, or null; SaveProgress writes it if changed.
+        virtual Progress* PlayerProgress();
+        virtual void SaveProgress();
+        virtual std::string Text(const GameText& text);
     };
 
     // The host is used, not owned, and must outlive the state.
@@ -115,7 +132,15 @@ public:
     void OnMouseWheel(const GUI::OutputEvent& event);
 
     const Level& CurrentLevel() const { return level_; }
+    // 0 for a level that is not part of the campaign.
     std::int32_t LevelNumber() const { return levelNumber_; }
+    const std::string& LevelFile() const { return levelFile_; }
+    // Seconds left of the "Level complete" moment; 0 outside it.
+    float CompleteTime() const { return completeTime_; }
+    const LevelResult& Result() const { return result_; }
+    bool NewBest() const { return newBest_; }
+    // Whether the "not enough soldiers" line shows.
+    bool TargetLost() const { return targetLost_; }
     bool Running() const { return running_; }
     bool Fast() const { return fast_; }
     bool Paused() const { return paused_; }
@@ -135,6 +160,12 @@ private:
     void SelectNextKind();
     void SelectBlock(std::int32_t kind, std::int32_t variant);
     void NextLevel();
+    int ContinueNumber();
+    void BeginComplete();
+    void EndComplete();
+    void BackToSelect();
+    std::uint32_t BlocksPlaced() const;
+    void EnableRunButtons(bool enable);
     void StepWheel(int direction);
     void ClickLeft();
     void ClickRight();
@@ -149,10 +180,21 @@ private:
     void DrawCounter(Zandrel::XRenderer& renderer);
     void DrawInventory(Zandrel::XRenderer& renderer);
     void DrawPause(Zandrel::XRenderer& renderer);
+    void DrawComplete(Zandrel::XRenderer& renderer);
+    void DrawTargetLost(Zandrel::XRenderer& renderer);
 
     Host* host_;
     Level level_;
     std::int32_t levelNumber_ = 1;
+    std::string levelFile_;
+    std::uint64_t levelHash_ = 0;
+    // Played from the level select: one file, then back there.
+    bool fromSelect_ = false;
+    float completeTime_ = 0.0f;
+    LevelResult result_;
+    std::optional<LevelResult> previousBest_;
+    bool newBest_ = false;
+    bool targetLost_ = false;
     bool running_ = false;
     BlockDef currentBlock_;
     std::int32_t currentVariant_ = 0;

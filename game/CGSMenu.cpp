@@ -1,6 +1,7 @@
 #include "game/CGSMenu.h"
 
 #include "game/CGSDone.h"
+#include "game/CGSLevels.h"
 #include "game/CGSOptions.h"
 #include "game/GameStates.h"
 #include "game/MenuStates.h"
@@ -18,6 +19,7 @@ void RegisterMenuStates() {
     RegisterState<CGSMenu>("GSMenu");
     RegisterState<CGSOptions>("GSOptions");
     RegisterState<CGSDone>("GSDone");
+    RegisterState<CGSLevels>("GSLevels");
 }
 
 std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSMenu::Clone() const {
@@ -35,6 +37,7 @@ void CGSMenu::Init() {
     MenuStates::AttachDocument(*this, "Title");
     MenuStates::OnPushed(*this, ID_EDITOR, GUI::OutputHandler::Bind<&CGSMenu::OnEditor>(this));
     MenuStates::OnPushed(*this, ID_PLAY, GUI::OutputHandler::Bind<&CGSMenu::OnPlay>(this));
+    MenuStates::OnPushed(*this, ID_LEVELS, GUI::OutputHandler::Bind<&CGSMenu::OnLevels>(this));
     MenuStates::OnPushed(*this, ID_OPTIONS, GUI::OutputHandler::Bind<&CGSMenu::OnOptions>(this));
     MenuStates::OnPushed(*this, ID_QUIT, GUI::OutputHandler::Bind<&CGSMenu::OnQuit>(this));
 
@@ -78,6 +81,10 @@ void CGSMenu::OnPlay(const GUI::OutputEvent&) {
     PostStateEvent("App.ChangeState", "GSGame");
 }
 
+void CGSMenu::OnLevels(const GUI::OutputEvent&) {
+    PostStateEvent("App.ChangeState", "GSLevels");
+}
+
 void CGSMenu::OnOptions(const GUI::OutputEvent&) {
     ShowButtons(false);
     PostStateEvent("App.PushState", "GSOptions");
@@ -88,7 +95,7 @@ void CGSMenu::OnQuit(const GUI::OutputEvent&) {
 }
 
 void CGSMenu::ShowButtons(bool visible) {
-    for (std::int32_t id : {ID_PLAY, ID_OPTIONS, ID_QUIT}) {
+    for (std::int32_t id : {ID_LEVELS, ID_PLAY, ID_OPTIONS, ID_QUIT}) {
         if (GUI::Component* button = MenuStates::Find(*this, id)) {
             button->SetVisible(visible);
         }

@@ -4,8 +4,9 @@
 // the front one ("data/level0.dat") at 100 pixels a second and a dimmed one
 // behind it ("data/levelback.dat") at 50, both starting again every 30
 // seconds; a long text runs right to left across the middle. The "Title"
-// document offers play (997, key P), editor (996, key E), options (998, key
-// O) and quit (999, Escape).
+// document offers play (997, key P: goes on at the first unsolved level),
+// the level select (995, key L), editor (996, key E), options (998, key O)
+// and quit (999, Escape).
 //
 // The options button hides the menu's buttons until the options screen is
 // popped again. The menu keeps scrolling while covered (UpdateWhenCovered),
@@ -42,6 +43,7 @@ public:
     static constexpr float TICKER_SPEED = 100.0f;
     static constexpr float TICKER_Y = 295.0f;
 
+    static constexpr std::int32_t ID_LEVELS = 995;
     static constexpr std::int32_t ID_EDITOR = 996;
     static constexpr std::int32_t ID_PLAY = 997;
     static constexpr std::int32_t ID_OPTIONS = 998;
@@ -61,6 +63,7 @@ public:
 private:
     void OnEditor(const GUI::OutputEvent& event);
     void OnPlay(const GUI::OutputEvent& event);
+    void OnLevels(const GUI::OutputEvent& event);
     void OnOptions(const GUI::OutputEvent& event);
     void OnQuit(const GUI::OutputEvent& event);
     void ShowButtons(bool visible);

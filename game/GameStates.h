@@ -1,8 +1,8 @@
 #pragma once
 
 // Registers the game's states with the state factory under their names:
-// "GSGame" (play), "GSMenu", "GSOptions", "GSDone" (title, options, level
-// done) and "GSEdit" (level editor). The application calls it once at
+// "GSGame" (play), "GSMenu", "GSOptions", "GSDone", "GSLevels" (title,
+// options, level done, level select) and "GSEdit" (level editor). The application calls it once at
 // construction; calling it again re-registers the same creators.
 //
 // Also what every state uses to change screens: posting the state events

@@ -63,6 +63,7 @@ Level& Level::operator=(const Level& other) {
     Target = other.Target;
     Arrived = other.Arrived;
     Out = other.Out;
+    StepsRun = other.StepsRun;
     Dimmed = other.Dimmed;
     assets_ = other.assets_;
     units_.clear();
@@ -103,6 +104,9 @@ void Level::AnimateUnits(float seconds) {
 }
 
 void Level::StepUnits() {
+    if (StepsRun < UINT32_MAX) {
+        ++StepsRun;
+    }
     // Index-based: units appended by a step are reached in this same pass.
     for (std::size_t i = 0; i < units_.size();) {
         if (units_[i]->Dead) {
@@ -378,6 +382,7 @@ void Level::StoreUnitStarts() {
 void Level::ResetForPlay() {
     Arrived = 0;
     Out = 0;
+    StepsRun = 0;
     for (const std::unique_ptr<Unit>& unit : units_) {
         unit->RestoreStart();
         if (unit->IsSoldier()) {

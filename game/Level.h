@@ -150,6 +150,9 @@ public:
     std::uint32_t Target = 0;
     std::uint32_t Arrived = 0;
     std::int32_t Out = 0;
+    // Logic steps since the load or the last ResetForPlay: how long a
+    // solution took, in the one unit every frame rate agrees on.
+    std::uint32_t StepsRun = 0;
     std::uint8_t Dimmed = 0;
 
 private:

@@ -109,6 +109,7 @@ bool Level::Load(const std::uint8_t* data, std::size_t size) {
     std::fill(std::begin(BlockAllowance), std::end(BlockAllowance), 0u);
     Arrived = 0;
     Out = 0;
+    StepsRun = 0;
     if (!data || size == 0) {
         return true;
     }

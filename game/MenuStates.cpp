@@ -27,6 +27,9 @@ void TitleKeys() {
     if (KeyPressed(KEY_O)) {
         PostStateEvent("App.PushState", "GSOptions");
     }
+    if (KeyPressed(KEY_L)) {
+        PostStateEvent("App.ChangeState", "GSLevels");
+    }
 }
 
 bool AttachDocument(State& state, const char* name) {

@@ -26,13 +26,15 @@ inline constexpr int KEY_ESCAPE = 1;
 inline constexpr int KEY_E = 18;
 inline constexpr int KEY_O = 24;
 inline constexpr int KEY_P = 25;
+inline constexpr int KEY_L = 38;
 
 // A press of the key that has not been consumed yet, from the "Input"
 // service; false without one.
 bool KeyPressed(int key);
 
 // The keys of the title and level-done screens, in this order: Escape
-// quits, P plays, E opens the editor, O pushes the options.
+// quits, P plays, E opens the editor, O pushes the options, L opens the
+// level select.
 void TitleKeys();
 
 // Makes the named GUI document the state's screen, owned by the GUI. Without

@@ -1,9 +1,11 @@
 #include "game/Tinmarch.h"
 
 #include "assets/AppPath.h"
+#include "core/Environment.h"
 #include "framework/FrameworkAssets.h"
 #include "game/DisplayModes.h"
 #include "game/GameStates.h"
+#include "game/GameTexts.h"
 #include "gui/Component.h"
 #include "platform/DebugOutput.h"
 #include "plugins/XRenderer.h"
@@ -80,6 +82,10 @@ bool Tinmarch::OnInit() {
     light.Color = LIGHT_COLOUR;
     renderer->SetLight(light);
 
+    if (const std::string path = ProgressPath(); !path.empty()) {
+        progress_.LoadFile(path);
+    }
+
     displayModes_ = ReadDisplayModes(*renderer);
     LoadTileSections();
     // Only this object listens: it passes every event on to the states, so
@@ -94,6 +100,28 @@ bool Tinmarch::OnInit() {
 
 void Tinmarch::OnExit() {
     StateManager().PopAll();
+    SaveProgress();
+}
+
+void Tinmarch::SaveProgress() {
+    if (const std::string path = ProgressPath(); !path.empty()) {
+        progress_.SaveFile(path);
+    }
+}
+
+std::string Tinmarch::ProgressPath() {
+    return levels_.UserFolder().empty() ? std::string() : UserDataPath(Progress::FILE_NAME);
+}
+
+std::string Tinmarch::Text(std::int32_t id, const char* fallback) {
+    if (NRV::Service::Environment::Instance().GetService("GUI") != nullptr) {
+        std::string text = GuiLoader().Text(id);
+        // The loader's word for a missing table is no text for a player.
+        if (!text.empty() && !text.starts_with("GUILoader:")) {
+            return text;
+        }
+    }
+    return fallback;
 }
 
 void Tinmarch::Update(float elapsed) {
@@ -195,6 +223,15 @@ Zandrel::tImageSection Tinmarch::AnimationSection(const AnimationPosition& posit
     auto* accessors = Accessors("AnimationSection");
     return accessors ? accessors->AnimationSection(ToFramework(position))
                      : Zandrel::tImageSection{};
+}
+
+} // namespace TM
+
+namespace TM {
+
+std::string Translate(const GameText& text) {
+    Tinmarch* app = Tinmarch::Instance();
+    return app != nullptr ? app->Text(text.Id, text.English) : std::string(text.English);
 }
 
 } // namespace TM

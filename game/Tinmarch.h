@@ -25,6 +25,7 @@
 #include "game/GameAssets.h"
 #include "game/LevelFiles.h"
 #include "game/MusicFader.h"
+#include "game/Progress.h"
 #include "game/Tile.h"
 #include "gui/Events.h"
 #include "plugins/RenderTypes.h"
@@ -86,6 +87,16 @@ public:
     }
     const MusicFader& Fader() const { return music_; }
 
+    // The player's progress, read from the per-user folder in OnInit.
+    Progress& PlayerProgress() { return progress_; }
+    // Writes the progress beside the configuration file when it changed.
+    void SaveProgress();
+    // "<per-user folder>/progress.dat"; empty without a per-user folder.
+    std::string ProgressPath();
+    // A text of the GUI's text table in the player's language; the
+    // fallback while the table has none.
+    std::string Text(std::int32_t id, const char* fallback);
+
     // IGameAssets.
     void PlaySound(const std::string& name) override;
     std::string ParameterList(const std::string& list, const std::string& key) override;
@@ -104,6 +115,7 @@ private:
     std::array<Zandrel::tImageSection, TILE_TYPE_COUNT> tileSections_{};
     MusicFader music_;
     LevelFiles levels_;
+    Progress progress_;
 };
 
 } // namespace TM

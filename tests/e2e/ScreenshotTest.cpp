@@ -54,6 +54,12 @@ const Screen kScreens[] = {
     {"editor", "10 keydown E\n12 keyup E\n", 60},
     {"editor-details", "10 keydown E\n12 keyup E\n40 move 433 14\n41 down left\n42 up left\n", 80},
     {"level-done", nullptr, 200},
+    {"level-select", "10 keydown L\n12 keyup L\n", 40},
+    // Level 1 solved at double speed: the block in the hole, "Go!", ">>".
+    {"level-complete",
+     "10 keydown P\n12 keyup P\n40 move 368 400\n45 down left\n46 up left\n60 move 585 459\n"
+     "61 down left\n62 up left\n64 move 509 459\n65 down left\n66 up left\n",
+     330},
 };
 
 std::filesystem::path ReferenceFolder() {

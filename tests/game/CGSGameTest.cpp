@@ -401,6 +401,8 @@ TEST_F(CGSGameTest, ALevelWithTargetZeroIsDoneOnTheFirstRunningFrame) {
     EXPECT_EQ(state->LevelNumber(), 1) << "only a run finishes a level";
     Push(CGSGame::ID_GO);
     state->Update(0.02f);
+    EXPECT_GT(state->CompleteTime(), 0.0f);
+    state->Update(CGSGame::COMPLETE_SECONDS);
     EXPECT_EQ(state->LevelNumber(), 2);
     EXPECT_FALSE(state->Running());
     EXPECT_EQ(Caption(CGSGame::ID_GO), "Go!");

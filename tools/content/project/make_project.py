@@ -39,7 +39,7 @@ TEXTBASE_FILE = "text/Tinmarch.textbase"
 TEXT_TABLE = "GUI"
 LANGUAGES = [0, 1]  # English, German
 
-SCREENS = ["Title", "Options", "Done", "Game", "Pause", "Editor", "LevelDetails"]
+SCREENS = ["Title", "Options", "Done", "Game", "Pause", "Editor", "LevelDetails", "Levels"]
 
 # Screen backgrounds: whole images drawn at the window's top-left corner.
 BACKGROUNDS = [

@@ -1,0 +1,34 @@
+#pragma once
+
+// The texts the game draws itself, by their number in the GUI's text table
+// (data/text/gui.tsv, English and German), each with the English text used
+// while the table is not loaded (headless runs, tests).
+
+#include <cstdint>
+#include <string>
+
+namespace TM {
+
+struct GameText {
+    std::int32_t Id;
+    const char* English;
+};
+
+namespace Texts {
+inline constexpr GameText LEVEL_COMPLETE{800, "Level complete"};
+inline constexpr GameText BLOCKS{801, "Blocks"};
+inline constexpr GameText STEPS{802, "Steps"};
+inline constexpr GameText NEW_BEST{803, "New best!"};
+inline constexpr GameText BEST{804, "Best"};
+inline constexpr GameText NOT_ENOUGH{805, "Not enough soldiers left: Stop and try again"};
+inline constexpr GameText SOLVED{813, "Solved"};
+inline constexpr GameText LOCKED{814, "Locked"};
+inline constexpr GameText CHANGED{815, "Changed since solved"};
+inline constexpr GameText NO_OWN_LEVELS{816, "No levels of your own yet: make one in the editor"};
+inline constexpr GameText LOCKED_NOTICE{818, "Locked: solve one of the levels before it first"};
+} // namespace Texts
+
+// The text in the player's language through the running game, else English.
+std::string Translate(const GameText& text);
+
+} // namespace TM
