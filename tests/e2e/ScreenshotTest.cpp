@@ -63,7 +63,7 @@ const Screen kScreens[] = {
 };
 
 std::filesystem::path ReferenceFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "reference";
+    return TINMARCH_REFERENCE_DIR;
 }
 
 // A comparison that passed everything would let every broken screen through.

@@ -23,9 +23,8 @@
 namespace TM {
 namespace {
 
-// The game's own files, beside the tests in the source tree.
-const std::string DATA =
-    (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data").string();
+// The game's own files in the source tree.
+const std::string DATA = TINMARCH_DATA_DIR;
 
 constexpr int LEFT = 1;
 constexpr int RIGHT = 2;
