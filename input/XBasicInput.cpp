@@ -256,9 +256,24 @@ int XBasicInput::AddDeviceAnalogControl(int device, const tDeviceControl& contro
 
 void XBasicInput::BeginUpdate() {
     now_ = Platform::Clock::TickCount();
-    for (tVirtualKey& key : vkeys_) {
-        key.Triggered = false;
+    for (std::size_t i = 0; i < vkeys_.size(); ++i) {
+        vkeys_[i].Triggered = false;
+        if (vkeys_[i].ReleaseWaiting && !vkeys_[i].Unpolled) {
+            DropVKey(int(i));
+        }
     }
+    for (tVirtualKey& key : vkeys_) {
+        key.Unpolled = false;
+    }
+}
+
+void XBasicInput::DropVKey(int vkey) {
+    if (vkey < 0 || vkey >= int(vkeys_.size())) {
+        return;
+    }
+    vkeys_[std::size_t(vkey)].Unpolled = false;
+    vkeys_[std::size_t(vkey)].ReleaseWaiting = false;
+    SetVKeyState(vkey, false);
 }
 
 void XBasicInput::SampleMouse() {
@@ -312,6 +327,11 @@ void XBasicInput::SetVKeyState(int vkey, bool held) {
         return;
     }
     tVirtualKey& key = vkeys_[std::size_t(vkey)];
+    if (!held && key.Pressed && (key.Unpolled || key.ReleaseWaiting)) {
+        key.ReleaseWaiting = true;
+        return;
+    }
+    key.ReleaseWaiting = false;
     if (held && key.Pressed) {
         if (active_) {
             RunHandler(vkey, HANDLER_HELD);
@@ -331,6 +351,7 @@ void XBasicInput::SetVKeyState(int vkey, bool held) {
     }
     if (held) {
         key.Pressed = true;
+        key.Unpolled = true;
         key.LastTime = now_;
         key.FirstRepeatPending = true;
         key.Triggered = true;
@@ -545,6 +566,7 @@ void XBasicInput::ClearMouseButtons() {
     for (int vkey : {216, 217, 218}) {
         if (vkey < int(vkeys_.size())) {
             vkeys_[std::size_t(vkey)].Pressed = false;
+            vkeys_[std::size_t(vkey)].ReleaseWaiting = false;
         }
     }
 }

@@ -79,6 +79,9 @@ void Key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode scancode = key.keysym.scancode;
     const bool altBefore = AltHeld();
     TrackModifier(scancode, down);
+    if (down && key.repeat == 0) {
+        LatchKeyPress(scancode);
+    }
     if (window == nullptr) {
         return;
     }
@@ -179,6 +182,7 @@ void Button(const SDL_MouseButtonEvent& button) {
             return;
         }
         input.buttons |= flag;
+        LatchButtonPress(SDL_BUTTON(button.button));
     } else {
         input.buttons &= ~flag;
     }
