@@ -5,6 +5,7 @@
 #include "game/GameStates.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
+#include "gui/GUIHottip.h"
 #include "gui/GUIScreen.h"
 #include "gui/Loader.h"
 #include "gui/TextLayout.h"
@@ -94,6 +95,14 @@ void CGSGame::Host::DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y
                                   const BlockDef& def, std::uint32_t colour) {
     if (Tinmarch* app = Tinmarch::Instance()) {
         app->DrawBlockIcon(renderer, x, y, def, colour);
+    }
+}
+
+void CGSGame::Host::SetHottipText(const GUI::Component& component, std::int32_t textId) {
+    if (Tinmarch* app = Tinmarch::Instance()) {
+        if (GUI::GUIHottip* tip = app->GuiLoader().HottipOf(&component)) {
+            tip->SetCaption(app->GuiLoader().Text(textId));
+        }
     }
 }
 
@@ -270,9 +279,18 @@ void CGSGame::SetCaption(std::int32_t id, const std::string& caption) {
     }
 }
 
+void CGSGame::ShowSpeed() {
+    SetCaption(ID_SPEED, fast_ ? ">" : ">>");
+    if (Screen != nullptr) {
+        if (GUI::Component* button = Screen->GetComponent(ID_SPEED)) {
+            host_->SetHottipText(*button, fast_ ? TEXT_TIP_NORMAL : TEXT_TIP_FAST);
+        }
+    }
+}
+
 void CGSGame::StopFast() {
     fast_ = false;
-    SetCaption(ID_SPEED, ">>");
+    ShowSpeed();
 }
 
 void CGSGame::Update(float seconds) {
@@ -392,7 +410,7 @@ void CGSGame::OnGoStop(const GUI::OutputEvent&) {
 
 void CGSGame::OnSpeed(const GUI::OutputEvent&) {
     fast_ = !fast_;
-    SetCaption(ID_SPEED, fast_ ? ">" : ">>");
+    ShowSpeed();
 }
 
 void CGSGame::OnOptions(const GUI::OutputEvent&) {

@@ -64,6 +64,9 @@ public:
     static constexpr std::int32_t ID_PAUSE = 203;
     static constexpr std::int32_t ID_CONTINUE = 300;
     static constexpr std::int32_t ID_PAUSE_ROOT = 301;
+    // Hot tip texts of the speed button: what a push does next.
+    static constexpr std::int32_t TEXT_TIP_FAST = 721;
+    static constexpr std::int32_t TEXT_TIP_NORMAL = 724;
 
     static constexpr std::uint32_t BLOCK_COLOR = 0xFFA1A1FF;
     // Seconds the level's title and description stay after a load.
@@ -89,6 +92,9 @@ public:
         virtual void DrawBlock(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def);
         virtual void DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y,
                                    const BlockDef& def, std::uint32_t colour);
+        // The hot tip made for the component shows the GUI text of that id
+        // (nothing happens when the component has no tip).
+        virtual void SetHottipText(const GUI::Component& component, std::int32_t textId);
     };
 
     // The host is used, not owned, and must outlive the state.
@@ -144,6 +150,8 @@ private:
     void StopFast();
     bool IsOnTop() const;
     bool AnyAllowance() const;
+    // The speed button's caption and tip follow fast_.
+    void ShowSpeed();
 
     void DrawMessages(Zandrel::XRenderer& renderer);
     void DrawCounter(Zandrel::XRenderer& renderer);

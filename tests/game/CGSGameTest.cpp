@@ -60,6 +60,10 @@ public:
         icons.push_back({x, y, def.Kind, colour});
     }
 
+    void SetHottipText(const GUI::Component& component, std::int32_t textId) override {
+        tips[component.ID()] = textId;
+    }
+
     void AddLevel(int number, const LevelText& text) {
         Level level;
         BuildLevel(level, text, &assets);
@@ -81,6 +85,8 @@ public:
     std::vector<std::string> music;
     std::vector<Drawn> blocks;
     std::vector<Drawn> icons;
+    // Component id to the text id its hot tip was last given.
+    std::map<std::int32_t, std::int32_t> tips;
 };
 
 // Records the state-change events the state posts.
@@ -362,6 +368,8 @@ TEST_F(CGSGameTest, GoReleasesSoldiersAndStopResetsTheLevel) {
     EXPECT_EQ(Caption(CGSGame::ID_GO), "Stop");
     Push(CGSGame::ID_SPEED);
     state->Update(0.02f);
+    EXPECT_EQ(Caption(CGSGame::ID_SPEED), ">");
+    EXPECT_EQ(host.tips[CGSGame::ID_SPEED], CGSGame::TEXT_TIP_NORMAL);
     EXPECT_EQ(state->CurrentLevel().Out, 1);
     EXPECT_EQ(Soldiers(state->CurrentLevel()), 1u);
 
@@ -371,6 +379,7 @@ TEST_F(CGSGameTest, GoReleasesSoldiersAndStopResetsTheLevel) {
     EXPECT_FALSE(state->Fast());
     EXPECT_EQ(Caption(CGSGame::ID_SPEED), ">>");
     EXPECT_EQ(state->CurrentLevel().Out, 0);
+    EXPECT_EQ(host.tips[CGSGame::ID_SPEED], CGSGame::TEXT_TIP_FAST);
     EXPECT_EQ(Soldiers(state->CurrentLevel()), 0u);
 
     // The next run starts afresh: the first soldier comes at once.
