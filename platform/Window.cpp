@@ -171,16 +171,28 @@ void Window::SetClientSize(int width, int height) {
     int realWidth = width;
     int realHeight = height;
     SDL_GetWindowSize(sdl_, &realWidth, &realHeight);
-    mapping_ = ClientMapping::Compute(width, height, realWidth, realHeight);
+    mapping_ = ClientMapping::Compute(width, height, realWidth, realHeight, scaling_);
     MessageQueue::Post(this, WM_SIZE, SIZE_RESTORED, MakeLParam(width, height));
     Invalidate(true);
 }
 
 void Window::OnRealResize(int realWidth, int realHeight, bool maximised) {
-    mapping_ = ClientMapping::Compute(clientWidth_, clientHeight_, realWidth, realHeight);
+    mapping_ = ClientMapping::Compute(clientWidth_, clientHeight_, realWidth, realHeight, scaling_);
     MessageQueue::Post(this, WM_SIZE, maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
                        MakeLParam(clientWidth_, clientHeight_));
     MessageQueue::Post(this, WM_EXITSIZEMOVE, 0, 0);
+    Invalidate(true);
+}
+
+void Window::SetScaling(Scaling scaling) {
+    scaling_ = scaling;
+    if (sdl_ == nullptr) {
+        return;
+    }
+    int realWidth = mapping_.realWidth;
+    int realHeight = mapping_.realHeight;
+    SDL_GetWindowSize(sdl_, &realWidth, &realHeight);
+    mapping_ = ClientMapping::Compute(clientWidth_, clientHeight_, realWidth, realHeight, scaling_);
     Invalidate(true);
 }
 
