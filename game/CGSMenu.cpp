@@ -63,6 +63,9 @@ void CGSMenu::Update(float seconds) {
 
 void CGSMenu::OnCovered() {
     covered_ = true;
+    // Whatever covers the title (the options, by button or by key) gets it
+    // without the row of buttons, which it does not cover.
+    ShowButtons(false);
 }
 
 void CGSMenu::OnUncovered() {
@@ -79,7 +82,6 @@ void CGSMenu::OnPlay(const GUI::OutputEvent&) {
 }
 
 void CGSMenu::OnOptions(const GUI::OutputEvent&) {
-    ShowButtons(false);
     PostStateEvent("App.PushState", "GSOptions");
 }
 
@@ -88,7 +90,8 @@ void CGSMenu::OnQuit(const GUI::OutputEvent&) {
 }
 
 void CGSMenu::ShowButtons(bool visible) {
-    for (std::int32_t id : {ID_PLAY, ID_OPTIONS, ID_QUIT}) {
+    // All four: a button left showing under the shade looks usable.
+    for (std::int32_t id : {ID_EDITOR, ID_PLAY, ID_OPTIONS, ID_QUIT}) {
         if (GUI::Component* button = MenuStates::Find(*this, id)) {
             button->SetVisible(visible);
         }

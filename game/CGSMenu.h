@@ -7,10 +7,11 @@
 // document offers play (997, key P), editor (996, key E), options (998, key
 // O) and quit (999, Escape).
 //
-// The options button hides the menu's buttons until the options screen is
-// popped again. The menu keeps scrolling while covered (UpdateWhenCovered),
-// but reads the keys only while nothing lies over it: otherwise a key meant
-// for the screen on top would also change screens from underneath it.
+// While another state lies over the menu (the options, pushed by button or
+// key) its four buttons are hidden. The menu keeps scrolling while covered
+// (UpdateWhenCovered), but reads the keys only while nothing lies over it:
+// otherwise a key meant for the screen on top would also change screens from
+// underneath it.
 //
 // Distances are window pixels, times seconds.
 

@@ -100,19 +100,20 @@ TEST_F(CGSMenuTest, ButtonsPostTheirStateEvents) {
     }
 }
 
-TEST_F(CGSMenuTest, OptionsHideTheButtonsUntilTheMenuIsUncovered) {
-    Push(CGSMenu::ID_OPTIONS);
+TEST_F(CGSMenuTest, BeingCoveredHidesEveryButtonUntilTheMenuIsUncovered) {
+    // The options come by button or by key: either way the menu is covered.
     menu.OnCovered();
-    for (std::int32_t id : {CGSMenu::ID_PLAY, CGSMenu::ID_OPTIONS, CGSMenu::ID_QUIT}) {
+    const std::int32_t all[] = {CGSMenu::ID_EDITOR, CGSMenu::ID_PLAY, CGSMenu::ID_OPTIONS,
+                                CGSMenu::ID_QUIT};
+    for (std::int32_t id : all) {
         EXPECT_FALSE(Component(id).IsVisible()) << id;
     }
-    EXPECT_TRUE(Component(CGSMenu::ID_EDITOR).IsVisible());
     Posted();
     Push(CGSMenu::ID_PLAY);
     EXPECT_TRUE(Posted().empty()) << "a hidden button cannot be pushed";
 
     menu.OnUncovered();
-    for (std::int32_t id : {CGSMenu::ID_PLAY, CGSMenu::ID_OPTIONS, CGSMenu::ID_QUIT}) {
+    for (std::int32_t id : all) {
         EXPECT_TRUE(Component(id).IsVisible()) << id;
     }
 }
