@@ -45,6 +45,10 @@ void CGSMenu::Display(Zandrel::XRenderer& renderer) {
     Scenes.Display(renderer);
     Tinmarch* app = Tinmarch::Instance();
     Zandrel::XFont* font = app != nullptr ? app->Font("TIG") : nullptr;
+    renderer.SetBlendMode(4);
+    renderer.SetTexture(0, nullptr);
+    const std::uint32_t band = TICKER_BAND_COLOUR;
+    renderer.DrawBox(0, TICKER_BAND_TOP, 640, TICKER_BAND_HEIGHT, band, band, band, band, 0);
     renderer.DrawText(font, float(int(TickerX)), TICKER_Y, TickerText, TICKER_COLOUR, 0);
 }
 

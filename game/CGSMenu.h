@@ -42,6 +42,11 @@ public:
     static constexpr float TICKER_END = -5000.0f;
     static constexpr float TICKER_SPEED = 100.0f;
     static constexpr float TICKER_Y = 295.0f;
+    // The running text sits on a dark translucent band across the screen,
+    // so that it reads over the pale sky and the white castle.
+    static constexpr float TICKER_BAND_TOP = 289.0f;
+    static constexpr float TICKER_BAND_HEIGHT = 36.0f;
+    static constexpr std::uint32_t TICKER_BAND_COLOUR = 0xA0200F05u;
 
     static constexpr std::int32_t ID_EDITOR = 996;
     static constexpr std::int32_t ID_PLAY = 997;
