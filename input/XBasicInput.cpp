@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DebugOutput.h"
+#include "platform/KeyTranslation.h"
 #include "platform/MessageQueue.h"
 #include "platform/SystemSettings.h"
 #include "platform/Window.h"
@@ -295,7 +296,8 @@ void XBasicInput::Send(std::int32_t type, std::int32_t p1, std::int32_t p2, std:
 }
 
 int XBasicInput::Modifiers() {
-    return (CtrlPressed() ? 1 : 0) | (ShiftPressed() ? 2 : 0) | (AltPressed() ? 4 : 0);
+    return (CtrlPressed() ? 1 : 0) | (ShiftPressed() ? 2 : 0) | (AltPressed() ? 4 : 0) |
+           (Platform::NumLockOn() ? 8 : 0);
 }
 
 void XBasicInput::Announce(int vkey, int modifiers) {
