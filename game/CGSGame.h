@@ -71,6 +71,9 @@ public:
     static constexpr std::uint32_t BLOCK_COLOR = 0xFFA1A1FF;
     // Seconds the level's title and description stay after a load.
     static constexpr float MESSAGE_SECONDS = 5.0f;
+    // The translucent backing under those texts and its margin around them.
+    static constexpr std::uint32_t MESSAGE_BACKING = 0xB0200F05u;
+    static constexpr int MESSAGE_MARGIN = 10;
 
     // The running game's services. Every operation copes with their
     // absence: no bytes, no sound, null font, null screen, no input.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -586,7 +587,16 @@ TEST_F(CGSGameDisplayTest, BuildingShowsMessagesPreviewCounterAndInventory) {
     EXPECT_EQ(texts[9].Numbers, (std::vector<double>{31, 15, 2, 2, 0xFFFFFFFF, 0}));
     EXPECT_EQ(texts[11].Text, "1");
     EXPECT_EQ(texts[11].Numbers, (std::vector<double>{31, 63, 2, 2, 0xFFFFFFFF, 0}));
-    EXPECT_TRUE(renderer.CallsNamed("DrawBox").empty());
+    // The title and the description sit on one backing, drawn before them:
+    // from 10 left of the title (at 300, 40 wide) to 10 right of it, from 10
+    // above the title to 10 below the last line (12 high).
+    const std::vector<Testkit::Call> boxes = renderer.CallsNamed("DrawBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    const double backing = double(CGSGame::MESSAGE_BACKING);
+    EXPECT_EQ(boxes[0].Numbers,
+              (std::vector<double>{290, 170, 60, 62, backing, backing, backing, backing, 0}));
+    EXPECT_LT(std::find(renderer.Calls().begin(), renderer.Calls().end(), boxes[0]),
+              std::find(renderer.Calls().begin(), renderer.Calls().end(), texts[0]));
 }
 
 TEST_F(CGSGameDisplayTest, MessagesFadeInTheirLastSecondAndGoWhileRunning) {
