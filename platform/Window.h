@@ -125,6 +125,9 @@ private:
     int clientHeight_ = 0;
     ClientMapping mapping_;
     Scaling scaling_ = Scaling::Whole;
+    // The real size before full screen, given back when it ends (0: none).
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     bool active_ = false;
     bool needsPaint_ = false;
     bool needsErase_ = false;
