@@ -259,6 +259,7 @@ int CXFrameApp::Run() {
             LoadSettings(stream);
         }
     }
+    ApplyScaling();
     for (const std::string& argument : Arguments()) {
         if (argument.rfind("/log:", 0) != 0) {
             continue;

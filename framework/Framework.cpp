@@ -8,6 +8,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Folders.h"
+#include "platform/Window.h"
 #include "plugins/XMusic.h"
 #include "plugins/XRenderer.h"
 #include "plugins/XSound.h"
@@ -117,6 +118,18 @@ void Framework::OnSettingChanged(int kind, const std::string& key) {
         }
     } else if (key == "GUI.Language") {
         TextDatabase().SetLanguage(std::uint32_t(GetInt(key)));
+    } else if (key == SCALING_KEY) {
+        ApplyScaling();
+    }
+}
+
+Platform::Scaling Framework::ScalingMode() const {
+    return GetString(SCALING_KEY) == "0" ? Platform::Scaling::Whole : Platform::Scaling::Fill;
+}
+
+void Framework::ApplyScaling() {
+    if (Platform::WindowHandle window = MainWindow()) {
+        window->SetScaling(ScalingMode());
     }
 }
 
@@ -126,6 +139,9 @@ void Framework::SetCommandLine(const std::string& commandLine) {
 }
 
 bool Framework::SaveSettings(IO::IIOStream& stream) {
+    if (!GetString(SCALING_KEY).empty()) {
+        integers_[SCALING_ID] = std::int32_t(ScalingMode());
+    }
     IO::ByteBuffer payload;
     IO::MemoryStream out(payload, IO::STREAM_WRITE);
     out.WriteU32(std::uint32_t(integers_.size()));
@@ -185,6 +201,9 @@ bool Framework::LoadSettings(IO::IIOStream& stream) {
     display.Fullscreen = in.ReadU32() == 1;
     SetInt("FX.Volume", effectsVolume_);
     SetInt("Music.Volume", musicVolume_);
+    if (auto scaling = integers_.find(SCALING_ID); scaling != integers_.end()) {
+        SetInt(SCALING_KEY, scaling->second);
+    }
     return true;
 }
 

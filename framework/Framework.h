@@ -17,7 +17,8 @@
 //
 // Volumes are 0..100 (effects 100 and music 80 by default) and follow the
 // settings "FX.Volume" and "Music.Volume"; "GUI.Language" chooses the
-// language of the text database.
+// language of the text database; "Display.Scaling" how the picture fills a
+// larger window or the full screen.
 //
 // Assets: the asset accessors (Section, Sound, Font, ParameterList, ...) are
 // the FrameworkAssets part; SetProject loads the project, the shell builds
@@ -28,6 +29,7 @@
 #include "framework/FrameworkEvents.h"
 #include "framework/LocalRegistry.h"
 #include "framework/RenderFrame.h"
+#include "platform/ClientMapping.h"
 #include "platform/WindowMessages.h"
 
 #include <cstdint>
@@ -122,6 +124,15 @@ public:
 
     int MusicVolume() const { return musicVolume_; }
     int EffectsVolume() const { return effectsVolume_; }
+
+    // The setting "Display.Scaling": 0 whole multiples, 1 fill the window
+    // keeping the aspect (the default, also for an unknown value). The
+    // configuration file keeps it in the integer map under SCALING_ID.
+    static constexpr const char* SCALING_KEY = "Display.Scaling";
+    static constexpr std::int32_t SCALING_ID = 1;
+    Platform::Scaling ScalingMode() const;
+    // Gives the main window the scaling of the setting.
+    void ApplyScaling();
 
     std::string rendererLibrary;
     std::string soundLibrary;

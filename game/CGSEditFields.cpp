@@ -38,8 +38,10 @@ std::string TwoDecimals(float value) {
     return NRV::Strings::TextTemplate("%1::2%").AddArgument(double(value)).Result();
 }
 
-std::string Hexadecimal(std::uint32_t value) {
-    return NRV::Strings::TextTemplate("%01x%").AddArgument(value).Result();
+// The colour field takes six digits (RGB); the alpha byte is always 0xFF and
+// is added back when the field is read.
+std::string RgbHexadecimal(std::uint32_t colour) {
+    return NRV::Strings::TextTemplate("%01:6x%").AddArgument(colour & 0xFFFFFFu).Result();
 }
 
 StartSoldier* AsSpawner(Unit* unit) {
@@ -121,7 +123,7 @@ void CGSEdit::ShowOffset() {
 }
 
 void CGSEdit::ShowColour() {
-    SetField(ID_COLOUR, Hexadecimal(currentBlock_.Color));
+    SetField(ID_COLOUR, RgbHexadecimal(currentBlock_.Color));
 }
 
 void CGSEdit::ShowAllowance() {

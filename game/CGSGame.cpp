@@ -7,6 +7,7 @@
 #include "game/Outcome.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
+#include "gui/GUIHottip.h"
 #include "gui/GUIScreen.h"
 #include "gui/Loader.h"
 #include "gui/TextLayout.h"
@@ -112,6 +113,14 @@ void CGSGame::Host::SaveProgress() {
 
 std::string CGSGame::Host::Text(const GameText& text) {
     return Translate(text);
+}
+
+void CGSGame::Host::SetHottipText(const GUI::Component& component, std::int32_t textId) {
+    if (Tinmarch* app = Tinmarch::Instance()) {
+        if (GUI::GUIHottip* tip = app->GuiLoader().HottipOf(&component)) {
+            tip->SetCaption(app->GuiLoader().Text(textId));
+        }
+    }
 }
 
 // State --------------------------------------------------------------------
@@ -385,9 +394,18 @@ void CGSGame::SetCaption(std::int32_t id, const std::string& caption) {
     }
 }
 
+void CGSGame::ShowSpeed() {
+    SetCaption(ID_SPEED, fast_ ? ">" : ">>");
+    if (Screen != nullptr) {
+        if (GUI::Component* button = Screen->GetComponent(ID_SPEED)) {
+            host_->SetHottipText(*button, fast_ ? TEXT_TIP_NORMAL : TEXT_TIP_FAST);
+        }
+    }
+}
+
 void CGSGame::StopFast() {
     fast_ = false;
-    SetCaption(ID_SPEED, ">>");
+    ShowSpeed();
 }
 
 void CGSGame::Update(float seconds) {
@@ -526,7 +544,7 @@ void CGSGame::OnGoStop(const GUI::OutputEvent&) {
 
 void CGSGame::OnSpeed(const GUI::OutputEvent&) {
     fast_ = !fast_;
-    SetCaption(ID_SPEED, fast_ ? ">" : ">>");
+    ShowSpeed();
 }
 
 void CGSGame::OnOptions(const GUI::OutputEvent&) {
@@ -732,18 +750,50 @@ void CGSGame::DrawMessages(Zandrel::XRenderer& renderer) {
             const auto alpha = std::uint32_t(messageTime_ * 255.0f);
             return (colour & 0x00FFFFFFu) | (alpha << 24);
         };
-        renderer.SetBlendMode(6);
-        DrawShadowed(renderer, font, Centred(*font, 0, 640, level_.Text1), 180, level_.Text1,
-                     fade(WHITE), fade(BLACK));
+        constexpr int TITLE_TOP = 180;
         constexpr int LEFT = 60;
         constexpr int TOP = 210;
         constexpr int WIDTH = 500;
         constexpr int HEIGHT = 240;
         constexpr int LINE = 20;
         const std::vector<std::string> lines = GUI::SplitTextLines(font, level_.Text2, WIDTH);
-        for (std::size_t i = 0; i < lines.size() && int(i + 1) * LINE <= HEIGHT; ++i) {
-            DrawShadowed(renderer, font, Centred(*font, LEFT, WIDTH, lines[i]), TOP + LINE * int(i),
-                         lines[i], fade(GREY), fade(BLACK));
+        const int shown = std::min(int(lines.size()), HEIGHT / LINE);
+        // A backing under the texts: levels with a high grid have blocks
+        // where the texts run, and the letters would vanish in them.
+        int left = 640;
+        int right = 0;
+        auto cover = [&](int x, const std::string& text) {
+            if (!text.empty()) {
+                left = std::min(left, x);
+                right = std::max(right, x + font->TextWidth(text));
+            }
+        };
+        cover(Centred(*font, 0, 640, level_.Text1), level_.Text1);
+        for (int i = 0; i < shown; ++i) {
+            const std::string& line = lines[std::size_t(i)];
+            cover(Centred(*font, LEFT, WIDTH, line), line);
+        }
+        left = std::max(left - MESSAGE_MARGIN, 0);
+        right = std::min(right + MESSAGE_MARGIN, 640);
+        const int boxBottom = (shown > 0 ? TOP + LINE * (shown - 1) : TITLE_TOP) +
+                              font->TextHeight() + MESSAGE_MARGIN;
+        const auto backingAlpha =
+            std::uint32_t(float(MESSAGE_BACKING >> 24) * std::min(messageTime_, 1.0f));
+        const std::uint32_t backing = (MESSAGE_BACKING & 0x00FFFFFFu) | (backingAlpha << 24);
+        if (right > left) {
+            renderer.SetBlendMode(4);
+            renderer.SetTexture(0, nullptr);
+            renderer.DrawBox(float(left), float(TITLE_TOP - MESSAGE_MARGIN), float(right - left),
+                             float(boxBottom - (TITLE_TOP - MESSAGE_MARGIN)), backing, backing,
+                             backing, backing, 0);
+        }
+        renderer.SetBlendMode(6);
+        DrawShadowed(renderer, font, Centred(*font, 0, 640, level_.Text1), TITLE_TOP, level_.Text1,
+                     fade(WHITE), fade(BLACK));
+        for (int i = 0; i < shown; ++i) {
+            const std::size_t n = std::size_t(i);
+            DrawShadowed(renderer, font, Centred(*font, LEFT, WIDTH, lines[n]), TOP + LINE * i,
+                         lines[n], fade(GREY), fade(BLACK));
         }
     }
     if (currentBlock_.Kind != BlockEmpty) {

@@ -75,12 +75,18 @@ public:
     static constexpr std::int32_t ID_PAUSE = 203;
     static constexpr std::int32_t ID_CONTINUE = 300;
     static constexpr std::int32_t ID_PAUSE_ROOT = 301;
+    // Hot tip texts of the speed button: what a push does next.
+    static constexpr std::int32_t TEXT_TIP_FAST = 721;
+    static constexpr std::int32_t TEXT_TIP_NORMAL = 724;
 
     static constexpr std::uint32_t BLOCK_COLOR = 0xFFA1A1FF;
     // Seconds the level's title and description stay after a load.
     static constexpr float MESSAGE_SECONDS = 5.0f;
     // Seconds the "Level complete" moment lasts.
     static constexpr float COMPLETE_SECONDS = 1.5f;
+    // The translucent backing under those texts and its margin around them.
+    static constexpr std::uint32_t MESSAGE_BACKING = 0xB0200F05u;
+    static constexpr int MESSAGE_MARGIN = 10;
 
     // The running game's services. Every operation copes with their
     // absence: no bytes, no sound, null font, null screen, no input.
@@ -106,6 +112,9 @@ public:
         virtual Progress* PlayerProgress();
         virtual void SaveProgress();
         virtual std::string Text(const GameText& text);
+        // The hot tip made for the component shows the GUI text of that id
+        // (nothing happens when the component has no tip).
+        virtual void SetHottipText(const GUI::Component& component, std::int32_t textId);
     };
 
     // The host is used, not owned, and must outlive the state.
@@ -175,6 +184,8 @@ private:
     void StopFast();
     bool IsOnTop() const;
     bool AnyAllowance() const;
+    // The speed button's caption and tip follow fast_.
+    void ShowSpeed();
 
     void DrawMessages(Zandrel::XRenderer& renderer);
     void DrawCounter(Zandrel::XRenderer& renderer);

@@ -48,6 +48,10 @@ void CGSMenu::Display(Zandrel::XRenderer& renderer) {
     Scenes.Display(renderer);
     Tinmarch* app = Tinmarch::Instance();
     Zandrel::XFont* font = app != nullptr ? app->Font("TIG") : nullptr;
+    renderer.SetBlendMode(4);
+    renderer.SetTexture(0, nullptr);
+    const std::uint32_t band = TICKER_BAND_COLOUR;
+    renderer.DrawBox(0, TICKER_BAND_TOP, 640, TICKER_BAND_HEIGHT, band, band, band, band, 0);
     renderer.DrawText(font, float(int(TickerX)), TICKER_Y, TickerText, TICKER_COLOUR, 0);
 }
 
@@ -66,6 +70,9 @@ void CGSMenu::Update(float seconds) {
 
 void CGSMenu::OnCovered() {
     covered_ = true;
+    // Whatever covers the title (the options, by button or by key) gets it
+    // without the row of buttons, which it does not cover.
+    ShowButtons(false);
 }
 
 void CGSMenu::OnUncovered() {
@@ -86,7 +93,6 @@ void CGSMenu::OnLevels(const GUI::OutputEvent&) {
 }
 
 void CGSMenu::OnOptions(const GUI::OutputEvent&) {
-    ShowButtons(false);
     PostStateEvent("App.PushState", "GSOptions");
 }
 
@@ -95,7 +101,8 @@ void CGSMenu::OnQuit(const GUI::OutputEvent&) {
 }
 
 void CGSMenu::ShowButtons(bool visible) {
-    for (std::int32_t id : {ID_LEVELS, ID_PLAY, ID_OPTIONS, ID_QUIT}) {
+    // All of them: a button left showing under the shade looks usable.
+    for (std::int32_t id : {ID_LEVELS, ID_EDITOR, ID_PLAY, ID_OPTIONS, ID_QUIT}) {
         if (GUI::Component* button = MenuStates::Find(*this, id)) {
             button->SetVisible(visible);
         }

@@ -8,10 +8,11 @@
 // the level select (995, key L), editor (996, key E), options (998, key O)
 // and quit (999, Escape).
 //
-// The options button hides the menu's buttons until the options screen is
-// popped again. The menu keeps scrolling while covered (UpdateWhenCovered),
-// but reads the keys only while nothing lies over it: otherwise a key meant
-// for the screen on top would also change screens from underneath it.
+// While another state lies over the menu (the options, pushed by button or
+// key) its four buttons are hidden. The menu keeps scrolling while covered
+// (UpdateWhenCovered), but reads the keys only while nothing lies over it:
+// otherwise a key meant for the screen on top would also change screens from
+// underneath it.
 //
 // Distances are window pixels, times seconds.
 
@@ -42,6 +43,11 @@ public:
     static constexpr float TICKER_END = -5000.0f;
     static constexpr float TICKER_SPEED = 100.0f;
     static constexpr float TICKER_Y = 295.0f;
+    // The running text sits on a dark translucent band across the screen,
+    // so that it reads over the pale sky and the white castle.
+    static constexpr float TICKER_BAND_TOP = 289.0f;
+    static constexpr float TICKER_BAND_HEIGHT = 36.0f;
+    static constexpr std::uint32_t TICKER_BAND_COLOUR = 0xA0200F05u;
 
     static constexpr std::int32_t ID_LEVELS = 995;
     static constexpr std::int32_t ID_EDITOR = 996;

@@ -68,6 +68,7 @@ void CGSOptions::Init() {
                          GUI::OutputHandler::Bind<&CGSOptions::OnMusicUp>(this));
     MenuStates::OnPushed(*this, ID_FULLSCREEN,
                          GUI::OutputHandler::Bind<&CGSOptions::OnFullscreen>(this));
+    MenuStates::OnPushed(*this, ID_SCALING, GUI::OutputHandler::Bind<&CGSOptions::OnScaling>(this));
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSOptions::OnBack>(this));
     if (Params.contains("Game")) {
         MenuStates::OnPushed(*this, ID_MENU, GUI::OutputHandler::Bind<&CGSOptions::OnMenu>(this));
@@ -76,6 +77,7 @@ void CGSOptions::Init() {
     }
     ShowVolume(false);
     ShowVolume(true);
+    ShowScaling();
 }
 
 void CGSOptions::Display(Zandrel::XRenderer& renderer) {
@@ -110,6 +112,28 @@ void CGSOptions::OnFullscreen(const GUI::OutputEvent&) {
     if (Tinmarch* app = Tinmarch::Instance()) {
         app->ToggleFullscreen();
     }
+}
+
+void CGSOptions::OnScaling(const GUI::OutputEvent&) {
+    auto* settings = dynamic_cast<NRV::Gamebase::Framework*>(Settings());
+    if (settings == nullptr) {
+        return;
+    }
+    const bool fill = settings->ScalingMode() == Platform::Scaling::Fill;
+    settings->SetInt(NRV::Gamebase::Framework::SCALING_KEY,
+                     int(fill ? Platform::Scaling::Whole : Platform::Scaling::Fill));
+    ShowScaling();
+}
+
+void CGSOptions::ShowScaling() {
+    auto* settings = dynamic_cast<NRV::Gamebase::Framework*>(Settings());
+    GUI::Component* button = MenuStates::Find(*this, ID_SCALING);
+    Tinmarch* app = Tinmarch::Instance();
+    if (settings == nullptr || button == nullptr || app == nullptr) {
+        return;
+    }
+    const bool fill = settings->ScalingMode() == Platform::Scaling::Fill;
+    button->SetCaption(app->GuiLoader().Text(fill ? TEXT_SCALING_FILL : TEXT_SCALING_WHOLE));
 }
 
 void CGSOptions::OnMenu(const GUI::OutputEvent&) {

@@ -2,7 +2,9 @@
 
 // The options screen ("GSOptions"), pushed over the menu or the play state:
 // effects and music volume in steps of 10 (settings "FX.Volume" and
-// "Music.Volume", 0 to 100), full screen, back (399, Escape) and, only when
+// "Music.Volume", 0 to 100), full screen, the scaling of full screen and big
+// windows (setting "Display.Scaling", fill or whole multiples; the button
+// names the one in use), back (399, Escape) and, only when
 // pushed with the parameter "Game" ("GSOptions( Game=1 )"), back to the menu
 // (398), which is hidden otherwise. The state below shows through, darkened
 // by half.
@@ -29,7 +31,11 @@ public:
     static constexpr std::int32_t ID_MUSIC_DOWN = 311;
     static constexpr std::int32_t ID_MUSIC_UP = 312;
     static constexpr std::int32_t ID_MUSIC_LABEL = 313;
+    static constexpr std::int32_t ID_SCALING = 396;
     static constexpr std::int32_t ID_FULLSCREEN = 397;
+    // Captions of the scaling button: the scaling in use.
+    static constexpr std::int32_t TEXT_SCALING_FILL = 394;
+    static constexpr std::int32_t TEXT_SCALING_WHOLE = 395;
     static constexpr std::int32_t ID_MENU = 398;
     static constexpr std::int32_t ID_BACK = 399;
     static constexpr std::uint32_t SHADE_COLOUR = 0x80000000u;
@@ -50,11 +56,13 @@ private:
     void OnMusicDown(const GUI::OutputEvent& event);
     void OnMusicUp(const GUI::OutputEvent& event);
     void OnFullscreen(const GUI::OutputEvent& event);
+    void OnScaling(const GUI::OutputEvent& event);
     void OnMenu(const GUI::OutputEvent& event);
     void OnBack(const GUI::OutputEvent& event);
 
     void ChangeVolume(bool music, int (*step)(int));
     void ShowVolume(bool music);
+    void ShowScaling();
 };
 
 } // namespace TM

@@ -396,7 +396,9 @@ bool Component::HandleOwnEvent(const ComponentEvent& event) {
         return true;
     case CET_LBUTTON_DOWN:
     case CET_RBUTTON_DOWN:
-        if (pushed) {
+        // Only the left button waits while the component is moved: it is the
+        // button doing the moving. A right press still reaches the game.
+        if (pushed && type == CET_LBUTTON_DOWN) {
             return true;
         }
         raiseMouse(type == CET_LBUTTON_DOWN ? OET_LBUTTON_DOWN : OET_RBUTTON_DOWN);

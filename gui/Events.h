@@ -179,6 +179,9 @@ enum GuiKey : std::uint16_t {
 // Modifier bits of key events.
 inline constexpr std::int32_t MOD_CONTROL = 1;
 inline constexpr std::int32_t MOD_SHIFT = 2;
+// Num Lock is on: the numeric pad's keys type characters (CET_CHAR) and are
+// no cursor keys.
+inline constexpr std::int32_t MOD_NUM_LOCK = 8;
 
 // What a drag carries: the component dragged and the one it came from.
 struct DragRecord {

@@ -202,6 +202,12 @@ void GUIEdit::MoveCursor(int column, int line, bool extend) {
 }
 
 bool GUIEdit::HandleKey(const ComponentEvent& event) {
+    // With Num Lock on the numeric pad types its digits and its point as
+    // characters; moving or deleting as well would do two things per key.
+    if ((event.Value & MOD_NUM_LOCK) != 0 && event.Key >= KEY_NUMPAD7 &&
+        event.Key <= KEY_NUMPAD_DECIMAL) {
+        return false;
+    }
     const bool shift = (event.Value & MOD_SHIFT) != 0;
     const bool control = (event.Value & MOD_CONTROL) != 0;
     const int lineLength = int(lines_[std::size_t(cursorLine_)].size());
@@ -244,6 +250,7 @@ bool GUIEdit::HandleKey(const ComponentEvent& event) {
         return true;
     }
     case KEY_DELETE:
+    case KEY_NUMPAD_DECIMAL: // the numeric pad's Delete, Num Lock off
         if (HasSelection()) {
             DeleteSelection();
         } else if (cursorColumn_ < lineLength) {
@@ -349,6 +356,30 @@ bool GUIEdit::HandleChar(std::uint16_t code) {
     return true;
 }
 
+int GUIEdit::AlignmentShift(int line) const {
+    if (font_ == nullptr || line < 0 || line >= int(lines_.size())) {
+        return 0;
+    }
+    const std::string& text = lines_[std::size_t(line)];
+    const int first = line == cursorLine_ ? std::min(firstVisibleChar_, int(text.size())) : 0;
+    const int free =
+        (client_.Right - client_.Left) - font_->TextWidth(text.substr(std::size_t(first)));
+    // A line wider than the box starts at the left edge whatever the
+    // alignment, as the horizontal scrolling keeps the cursor in view from
+    // there.
+    if (free <= 0) {
+        return 0;
+    }
+    switch (textAlignment_ & 3) {
+    case 3:
+        return free / 2;
+    case 2:
+        return free;
+    default:
+        return 0;
+    }
+}
+
 void GUIEdit::PositionAt(Point p, int& column, int& line) const {
     const int lineHeight = std::max(LineHeight(), 1);
     line = IsMultiline() ? firstVisibleLine_ + std::max(p.Y, 0) / lineHeight : cursorLine_;
@@ -359,7 +390,7 @@ void GUIEdit::PositionAt(Point p, int& column, int& line) const {
     if (font_ == nullptr) {
         return;
     }
-    int left = 0;
+    int left = AlignmentShift(line);
     for (int i = first; i < int(text.size()); ++i) {
         int w = font_->TextWidth(text.substr(std::size_t(i), 1));
         if (p.X < left + w / 2) {
@@ -513,7 +544,8 @@ void GUIEdit::DisplayContent(ComponentDisplayer& displayer, int x, int y) {
     const int clientHeight = client_.Bottom - client_.Top;
     Rect cursor;
     if (GetCursorRect(cursor)) {
-        displayer.DrawBox(x + cursor.Left, y + cursor.Top, 2, lineHeight, Colour(32));
+        displayer.DrawBox(x + AlignmentShift(cursorLine_) + cursor.Left, y + cursor.Top, 2,
+                          lineHeight, Colour(32));
     }
     if (font_ == nullptr) {
         return;
@@ -543,7 +575,8 @@ void GUIEdit::DisplayContent(ComponentDisplayer& displayer, int x, int y) {
                        ? font_->TextWidth(line.substr(std::size_t(from), std::size_t(to - from)))
                        : 0;
         };
-        const int selX = width(first, selFrom);
+        const int shift = AlignmentShift(index);
+        const int selX = shift + width(first, selFrom);
         const int selW = width(selFrom, selTo);
         if (selW > 0) {
             displayer.DrawBox(x + selX, y + top, selW, lineHeight, Colour(13));
@@ -555,7 +588,7 @@ void GUIEdit::DisplayContent(ComponentDisplayer& displayer, int x, int y) {
         const Piece pieces[] = {{first, selFrom, Colour(8)},
                                 {selFrom, selTo, Colour(14)},
                                 {selTo, int(line.size()), Colour(8)}};
-        int left = 0;
+        int left = shift;
         for (const Piece& piece : pieces) {
             if (piece.to > piece.from) {
                 Rect area{left, top, client_.Right - client_.Left, top + lineHeight};

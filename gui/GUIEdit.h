@@ -10,6 +10,11 @@
 // 0x200 several lines with scroll bars; 0x400 read only; 0x1000 keep the
 // horizontal scroll position unless forced.
 //
+// Lines are drawn with the text alignment: centred or right-aligned while the
+// visible part fits the box, else from its left edge. The numeric pad's keys
+// move the cursor and delete (83) only with Num Lock off (no MOD_NUM_LOCK);
+// with it on they type characters.
+//
 // Every change of the text raises OET_EDIT_CHANGED to the root. The caption
 // is the text with lines joined by "\r\n"; SetCaption replaces the text and
 // puts the cursor at the start. Texts are code page 1252.
@@ -73,6 +78,9 @@ private:
     void InsertText(const std::string& text);
     void TextChanged();
     void SyncCaption();
+    // Pixels the visible part of a line moves right to follow the text
+    // alignment (centred or right) inside the client area.
+    int AlignmentShift(int line) const;
     // The text position under a point of the client area.
     void PositionAt(Point p, int& column, int& line) const;
     void Normalised(int& fromColumn, int& fromLine, int& toColumn, int& toLine) const;

@@ -325,7 +325,7 @@ Platform::LResult CWinInput::WindowProc(Platform::WindowHandle window, std::uint
         if (key != 0) {
             key = TranslateKey(key, lParam);
             if (key == 184 && lastDownWasLeftControl_ && !leftControlHeldBefore_) {
-                SetVKeyState(29, false);
+                DropVKey(29);
             }
             if (key == 29) {
                 lastDownWasLeftControl_ = true;

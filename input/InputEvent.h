@@ -1,7 +1,8 @@
 #pragma once
 
 // What the input service tells its listeners. Modifier flags, where an event
-// carries them: 1 a Control key held, 2 a Shift key held, 4 an Alt key held.
+// carries them: 1 a Control key held, 2 a Shift key held, 4 an Alt key held,
+// 8 Num Lock on (the numeric pad then types digits rather than moving).
 // A mouse position packed into one value is x * 65536 + y; mouse buttons as
 // a value are 1 left, 2 right, 4 middle.
 

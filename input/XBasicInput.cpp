@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DebugOutput.h"
+#include "platform/KeyTranslation.h"
 #include "platform/MessageQueue.h"
 #include "platform/SystemSettings.h"
 #include "platform/Window.h"
@@ -256,9 +257,24 @@ int XBasicInput::AddDeviceAnalogControl(int device, const tDeviceControl& contro
 
 void XBasicInput::BeginUpdate() {
     now_ = Platform::Clock::TickCount();
-    for (tVirtualKey& key : vkeys_) {
-        key.Triggered = false;
+    for (std::size_t i = 0; i < vkeys_.size(); ++i) {
+        vkeys_[i].Triggered = false;
+        if (vkeys_[i].ReleaseWaiting && !vkeys_[i].Unpolled) {
+            DropVKey(int(i));
+        }
     }
+    for (tVirtualKey& key : vkeys_) {
+        key.Unpolled = false;
+    }
+}
+
+void XBasicInput::DropVKey(int vkey) {
+    if (vkey < 0 || vkey >= int(vkeys_.size())) {
+        return;
+    }
+    vkeys_[std::size_t(vkey)].Unpolled = false;
+    vkeys_[std::size_t(vkey)].ReleaseWaiting = false;
+    SetVKeyState(vkey, false);
 }
 
 void XBasicInput::SampleMouse() {
@@ -280,7 +296,8 @@ void XBasicInput::Send(std::int32_t type, std::int32_t p1, std::int32_t p2, std:
 }
 
 int XBasicInput::Modifiers() {
-    return (CtrlPressed() ? 1 : 0) | (ShiftPressed() ? 2 : 0) | (AltPressed() ? 4 : 0);
+    return (CtrlPressed() ? 1 : 0) | (ShiftPressed() ? 2 : 0) | (AltPressed() ? 4 : 0) |
+           (Platform::NumLockOn() ? 8 : 0);
 }
 
 void XBasicInput::Announce(int vkey, int modifiers) {
@@ -312,6 +329,11 @@ void XBasicInput::SetVKeyState(int vkey, bool held) {
         return;
     }
     tVirtualKey& key = vkeys_[std::size_t(vkey)];
+    if (!held && key.Pressed && (key.Unpolled || key.ReleaseWaiting)) {
+        key.ReleaseWaiting = true;
+        return;
+    }
+    key.ReleaseWaiting = false;
     if (held && key.Pressed) {
         if (active_) {
             RunHandler(vkey, HANDLER_HELD);
@@ -331,6 +353,7 @@ void XBasicInput::SetVKeyState(int vkey, bool held) {
     }
     if (held) {
         key.Pressed = true;
+        key.Unpolled = true;
         key.LastTime = now_;
         key.FirstRepeatPending = true;
         key.Triggered = true;
@@ -545,6 +568,7 @@ void XBasicInput::ClearMouseButtons() {
     for (int vkey : {216, 217, 218}) {
         if (vkey < int(vkeys_.size())) {
             vkeys_[std::size_t(vkey)].Pressed = false;
+            vkeys_[std::size_t(vkey)].ReleaseWaiting = false;
         }
     }
 }

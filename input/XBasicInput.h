@@ -10,6 +10,10 @@
 // XBasicInput::Initialize), reads them in Update (setting the current time
 // and clearing Triggered first), and answers the force-feedback queries.
 //
+// A press is kept until an update has shown it: a key or button pressed and
+// released between two updates reads as held through the next update (and
+// ReleasedKeyPressed answers it once), so a quick tap in a long frame counts.
+//
 // Time is in milliseconds from Platform::Clock. Events are sent, and
 // handlers run, only while the main window is active; key states change
 // whether or not it is. Every query on keys answers false or 0 while the
@@ -46,6 +50,11 @@ struct tVirtualKey {
     bool FirstRepeatPending = false;
     // Pressed or auto-repeated during the current update.
     bool Triggered = false;
+    // Pressed since the last update began: no update has shown it yet.
+    bool Unpolled = false;
+    // Released before an update showed the press; the release happens at
+    // the update after the one that shows it, so that a quick tap counts.
+    bool ReleaseWaiting = false;
 };
 
 struct tDeviceControl {
@@ -156,7 +165,12 @@ public:
 
 protected:
     // Back-end tools. Indices at or beyond the virtual-key count are ignored.
+    // A press always lasts into the next update: its release before then
+    // waits (see ReleaseWaiting), so every tap is seen by one update.
     void SetVKeyState(int vkey, bool held);
+    // Releases at once, even a press no update has seen: for presses the
+    // system adds on its own (the left Control of AltGr).
+    void DropVKey(int vkey);
     // -1 (with a log message) for a bad device index, else the control's
     // index in the core's list (or in the analog list).
     int AddDeviceControl(int device, const tDeviceControl& control);
@@ -166,7 +180,8 @@ protected:
     void ClearDevices();
     void MapPrimary(int key, int vkey);
     void MapExtra(int key, int vkey);
-    // Sets the current time and clears Triggered on every key.
+    // Sets the current time, clears Triggered on every key and makes the
+    // releases that waited for an update since their press.
     void BeginUpdate();
     // Reads the cursor into the mouse position; sends IET_MOUSE_UPDATE when
     // active.

@@ -6,14 +6,14 @@
 namespace Platform {
 
 ClientMapping ClientMapping::Compute(int clientWidth, int clientHeight, int realWidth,
-                                     int realHeight) {
+                                     int realHeight, Scaling scaling) {
     ClientMapping m;
     m.clientWidth = std::max(clientWidth, 1);
     m.clientHeight = std::max(clientHeight, 1);
     m.realWidth = std::max(realWidth, 1);
     m.realHeight = std::max(realHeight, 1);
     int whole = std::min(m.realWidth / m.clientWidth, m.realHeight / m.clientHeight);
-    if (whole >= 1) {
+    if (whole >= 1 && scaling == Scaling::Whole) {
         m.scale = whole;
     } else {
         m.scale =
@@ -24,6 +24,10 @@ ClientMapping ClientMapping::Compute(int clientWidth, int clientHeight, int real
     m.viewX = (m.realWidth - m.viewWidth) / 2;
     m.viewY = (m.realHeight - m.viewHeight) / 2;
     return m;
+}
+
+bool ClientMapping::Fractional() const {
+    return scale != std::floor(scale);
 }
 
 void ClientMapping::RealToClient(int realX, int realY, int& clientX, int& clientY) const {

@@ -6,14 +6,19 @@
 // through it to client coordinates, and the renderer reads it to place its
 // picture.
 //
-// The scale is the largest whole number at which the client fits the real
-// window, so pixels stay sharp; only a window smaller than the client gets
-// the largest fractional scale below 1. The picture is centred and the rest
+// Two ways to scale (Scaling): Whole takes the largest whole number at which
+// the client fits the real window, so pixels stay sharp; only a window
+// smaller than the client gets the largest fractional scale below 1. Fill
+// takes the largest scale, fractional too, at which the client fits, so the
+// picture fills the window in one direction keeping its aspect (the renderer
+// smooths such a picture). Either way the picture is centred and the rest
 // of the window is border (letterbox). Points on the border or outside the
 // window map to client coordinates outside 0..width-1 / 0..height-1, as
 // Windows reports a point outside a window's client area.
 
 namespace Platform {
+
+enum class Scaling : int { Whole = 0, Fill = 1 };
 
 struct ClientMapping {
     int clientWidth = 0;
@@ -28,7 +33,10 @@ struct ClientMapping {
     int viewHeight = 0;
 
     // Sizes below 1 are taken as 1.
-    static ClientMapping Compute(int clientWidth, int clientHeight, int realWidth, int realHeight);
+    static ClientMapping Compute(int clientWidth, int clientHeight, int realWidth, int realHeight,
+                                 Scaling scaling = Scaling::Whole);
+    // The picture is drawn at a scale that is not a whole number.
+    bool Fractional() const;
 
     // Real window pixel to client coordinate (rounded toward minus infinity).
     void RealToClient(int realX, int realY, int& clientX, int& clientY) const;

@@ -1,10 +1,12 @@
 #include "platform/InputDevices.h"
 
 #include "platform/KeyTranslation.h"
+#include "platform/SdlWindow.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <set>
 
@@ -13,6 +15,18 @@ namespace Platform {
 namespace {
 
 constexpr int MAX_KEY_SCAN_CODE = 211;
+
+// Presses seen by the event translation since the last read of the keyboard
+// or the mouse.
+struct Latched {
+    std::bitset<SDL_NUM_SCANCODES> keys;
+    Uint32 buttons = 0;
+};
+
+Latched& Latches() {
+    static Latched latched;
+    return latched;
+}
 
 struct OpenJoystick {
     SDL_Joystick* joystick = nullptr;
@@ -71,16 +85,21 @@ public:
             int count = 0;
             const Uint8* state = SDL_GetKeyboardState(&count);
             values.resize(keyScancodes_.size());
+            std::bitset<SDL_NUM_SCANCODES>& latched = Latches().keys;
             for (std::size_t i = 0; i < keyScancodes_.size(); ++i) {
                 int sc = keyScancodes_[i];
-                values[i] = state != nullptr && sc < count && state[sc] != 0 ? 0x80 : 0;
+                const bool held = state != nullptr && sc < count && state[sc] != 0;
+                values[i] = held || latched.test(std::size_t(sc)) ? 0x80 : 0;
             }
+            latched.reset();
             return true;
         }
         if (device == 1) {
             int x = 0;
             int y = 0;
             Uint32 buttons = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetGlobalMouseState(&x, &y) : 0;
+            buttons |= Latches().buttons;
+            Latches().buttons = 0;
             values = {x, y, (buttons & SDL_BUTTON_LMASK) ? 0x80 : 0,
                       (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0,
                       (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0};
@@ -278,6 +297,16 @@ std::unique_ptr<InputDeviceSource>& Installed() {
 }
 
 } // namespace
+
+void LatchKeyPress(int sdlScancode) {
+    if (sdlScancode >= 0 && sdlScancode < SDL_NUM_SCANCODES) {
+        Latches().keys.set(std::size_t(sdlScancode));
+    }
+}
+
+void LatchButtonPress(std::uint32_t sdlButtonMask) {
+    Latches().buttons |= sdlButtonMask;
+}
 
 InputDeviceSource& InputDevices::Source() {
     if (Installed() == nullptr) {

@@ -13,6 +13,9 @@
 //   frame by the reader);
 // - hat: the direction in hundredths of degrees clockwise from up, or -1
 //   (all low 16 bits set) when centred.
+// A key or mouse button pressed and released between two reads of its device
+// reads as held once, at the next read: SDL's source remembers the presses
+// its event translation saw, so a quick tap in a long frame is not lost.
 // Keyboard keys carry their set-1 scan code with 0x80 added for extended
 // keys (so right Control is 157 and Up 200), and their Windows virtual-key
 // code (0 when there is none).

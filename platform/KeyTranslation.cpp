@@ -123,4 +123,8 @@ KeyCodes TranslateScancode(int sdlScancode, bool numLockOn) {
     return {};
 }
 
+bool NumLockOn() {
+    return (SDL_GetModState() & KMOD_NUM) != 0;
+}
+
 } // namespace Platform

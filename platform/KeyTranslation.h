@@ -33,4 +33,7 @@ struct KeyCodes {
 
 KeyCodes TranslateScancode(int sdlScancode, bool numLockOn);
 
+// Whether Num Lock is on now, as the keyboard events have set it.
+bool NumLockOn();
+
 } // namespace Platform

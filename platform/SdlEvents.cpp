@@ -79,6 +79,9 @@ void Key(const SDL_KeyboardEvent& key) {
     const SDL_Scancode scancode = key.keysym.scancode;
     const bool altBefore = AltHeld();
     TrackModifier(scancode, down);
+    if (down && key.repeat == 0) {
+        LatchKeyPress(scancode);
+    }
     if (window == nullptr) {
         return;
     }
@@ -178,7 +181,19 @@ void Button(const SDL_MouseButtonEvent& button) {
         if (!InsideClient(*window, p) && input.buttons == 0) {
             return;
         }
+        // A press in an inactive window activates it before the press is
+        // told, as on Windows: the window system's own focus change may
+        // arrive only after the click (X11 through SDL delays it), and the
+        // click that brings the window back must not be lost to it.
+        if (!window->IsActive()) {
+            SDL_WindowEvent focus{};
+            focus.type = SDL_WINDOWEVENT;
+            focus.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            focus.windowID = SDL_GetWindowID(SdlWindowOf(window));
+            TranslateWindowEvent(focus);
+        }
         input.buttons |= flag;
+        LatchButtonPress(SDL_BUTTON(button.button));
     } else {
         input.buttons &= ~flag;
     }

@@ -37,5 +37,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& event);
 void ResetSdlInputState();
 // Whether a Control key is held, as the translated key events tell.
 bool ControlHeldByKeyEvents();
+// Presses the translated events saw (an SDL scancode; SDL button masks).
+// The device layer (InputDevices) reports each as held at its next read of
+// that device, even when the key or button is up again by then, so a tap
+// between two reads is not lost.
+void LatchKeyPress(int sdlScancode);
+void LatchButtonPress(std::uint32_t sdlButtonMask);
 
 } // namespace Platform

@@ -171,16 +171,28 @@ void Window::SetClientSize(int width, int height) {
     int realWidth = width;
     int realHeight = height;
     SDL_GetWindowSize(sdl_, &realWidth, &realHeight);
-    mapping_ = ClientMapping::Compute(width, height, realWidth, realHeight);
+    mapping_ = ClientMapping::Compute(width, height, realWidth, realHeight, scaling_);
     MessageQueue::Post(this, WM_SIZE, SIZE_RESTORED, MakeLParam(width, height));
     Invalidate(true);
 }
 
 void Window::OnRealResize(int realWidth, int realHeight, bool maximised) {
-    mapping_ = ClientMapping::Compute(clientWidth_, clientHeight_, realWidth, realHeight);
+    mapping_ = ClientMapping::Compute(clientWidth_, clientHeight_, realWidth, realHeight, scaling_);
     MessageQueue::Post(this, WM_SIZE, maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
                        MakeLParam(clientWidth_, clientHeight_));
     MessageQueue::Post(this, WM_EXITSIZEMOVE, 0, 0);
+    Invalidate(true);
+}
+
+void Window::SetScaling(Scaling scaling) {
+    scaling_ = scaling;
+    if (sdl_ == nullptr) {
+        return;
+    }
+    int realWidth = mapping_.realWidth;
+    int realHeight = mapping_.realHeight;
+    SDL_GetWindowSize(sdl_, &realWidth, &realHeight);
+    mapping_ = ClientMapping::Compute(clientWidth_, clientHeight_, realWidth, realHeight, scaling_);
     Invalidate(true);
 }
 
@@ -221,10 +233,26 @@ bool Window::SetFullscreen(bool on) {
     if (sdl_ == nullptr) {
         return false;
     }
+    if (on && !IsFullscreen()) {
+        SDL_GetWindowSize(sdl_, &windowedWidth_, &windowedHeight_);
+    }
     if (SDL_SetWindowFullscreen(sdl_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         NRV::DebugPrint("Window::SetFullscreen %s", SDL_GetError());
         return false;
     }
+    // Back in a window SDL may still count the full-screen size (it takes
+    // sizes at once and drops the window system's events that repeat them,
+    // and without a window manager none comes at all): give the window its
+    // size from before, so SDL and the window system agree again. Then the
+    // picture follows the size the window has now.
+    if (!on && (SDL_GetWindowFlags(sdl_) & SDL_WINDOW_MAXIMIZED) == 0) {
+        SDL_SetWindowSize(sdl_, windowedWidth_ > 0 ? windowedWidth_ : clientWidth_,
+                          windowedHeight_ > 0 ? windowedHeight_ : clientHeight_);
+    }
+    int realWidth = mapping_.realWidth;
+    int realHeight = mapping_.realHeight;
+    SDL_GetWindowSize(sdl_, &realWidth, &realHeight);
+    OnRealResize(realWidth, realHeight, (SDL_GetWindowFlags(sdl_) & SDL_WINDOW_MAXIMIZED) != 0);
     return true;
 }
 

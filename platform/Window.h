@@ -80,6 +80,10 @@ public:
     // The size of the screen the window is on.
     Point ScreenSize() const;
     const ClientMapping& Mapping() const { return mapping_; }
+    // How the picture is scaled into a larger real window (Whole at
+    // creation); the mapping follows at once.
+    void SetScaling(Scaling scaling);
+    Scaling GetScaling() const { return scaling_; }
 
     bool IsFullscreen() const;
     // Desktop full screen; the logical client size stays. False when refused.
@@ -120,6 +124,10 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     ClientMapping mapping_;
+    Scaling scaling_ = Scaling::Whole;
+    // The real size before full screen, given back when it ends (0: none).
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     bool active_ = false;
     bool needsPaint_ = false;
     bool needsErase_ = false;

@@ -256,9 +256,10 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     const Platform::ClientMapping& mapping = window_->Mapping();
-    // Whole-number scales stay sharp; a window smaller than the frame gets
-    // a smoothed picture instead of dropped lines.
-    SDL_ScaleMode scale = mapping.scale < 1.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    // Whole-number scales stay sharp; any other scale (a window smaller than
+    // the frame, or a picture filling the screen) gets a smoothed picture
+    // instead of dropped or doubled lines.
+    SDL_ScaleMode scale = mapping.Fractional() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
     if (scale != frameScale_) {
         SDL_RenderFlush(renderer_);
         SDL_SetTextureScaleMode(frame_, scale);

@@ -8,7 +8,9 @@
 // The frame. Everything is drawn into a frame texture of the logical
 // display size (the window's client size, 640 x 480 for the game), which
 // Present scales into the real window where the window's ClientMapping puts
-// it: whole-number scales when the window is large enough, letterboxed.
+// it (whole-number scales, or filling the window keeping the aspect, as the
+// window's Scaling says), letterboxed; scales that are not whole numbers
+// are smoothed.
 // BeginScene clears the frame to opaque black; drawing outside BeginScene
 // and EndScene is ignored. SaveScreenshot stores the frame as it was last
 // drawn. Full screen is the desktop's (Window::SetFullscreen); the display

@@ -139,7 +139,7 @@ TEST_F(AssetProjectTest, SoundsAndFontsExistWithTheirFiles) {
         EXPECT_TRUE(FileExists(loader->AssetAttribute(AT_SOUND, index, "File"))) << sound;
     }
     // The fonts are linked into "fonts/" from the system's DejaVu package.
-    for (const char* font : {"TIG", "GUI", "GUI.Default"}) {
+    for (const char* font : {"TIG", "GUI", "GUI.Default", "Heading"}) {
         const int index = IndexOf(AT_FONT, font);
         ASSERT_GE(index, 0) << font;
         const std::string file = loader->AssetAttribute(AT_FONT, index, "File");

@@ -19,7 +19,7 @@ const char* const MUSIC_DOWN_TWICE = R"(10 move 95 445
 62 up left
 70 down left
 71 up left
-80 move 389 323
+80 move 389 363
 81 down left
 82 up left
 )";

@@ -65,6 +65,19 @@ TEST(FrameworkSettingsTest, SavedSettingsComeBack) {
     EXPECT_TRUE(loaded.DisplayMode().Fullscreen);
 }
 
+TEST(FrameworkSettingsTest, ScalingFillsByDefaultAndAChosenOneComesBack) {
+    Framework fresh;
+    EXPECT_EQ(fresh.ScalingMode(), Platform::Scaling::Fill);
+    for (Platform::Scaling chosen : {Platform::Scaling::Whole, Platform::Scaling::Fill}) {
+        Framework saved;
+        saved.SetInt(Framework::SCALING_KEY, int(chosen));
+        Framework loaded;
+        loaded.SetInt(Framework::SCALING_KEY, 1 - int(chosen));
+        ASSERT_TRUE(Load(loaded, Save(saved)));
+        EXPECT_EQ(loaded.ScalingMode(), chosen);
+    }
+}
+
 TEST(FrameworkSettingsTest, MissingOrForeignFileKeepsDefaultsAndNoVolumeKeys) {
     Framework framework;
     EXPECT_FALSE(Load(framework, ByteBuffer()));

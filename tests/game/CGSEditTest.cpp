@@ -219,7 +219,8 @@ TEST_F(CGSEditTest, PickingTakesTheCellsBlockAndColour) {
     EXPECT_EQ(editor_.CurrentBlock().Kind, BlockDiagonal);
     EXPECT_EQ(editor_.CurrentVariant(), 1);
     EXPECT_EQ(editor_.CurrentBlock().Color, 0xFF0000FFu);
-    EXPECT_EQ(Text(CGSEdit::ID_COLOUR), "FF0000FF");
+    // Six digits, as the field takes no more.
+    EXPECT_EQ(Text(CGSEdit::ID_COLOUR), "0000FF");
 
     // An empty cell picks the eraser, which clears whole blocks.
     Click(10 * 32, 10 * 32, RIGHT);

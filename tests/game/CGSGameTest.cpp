@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
         icons.push_back({x, y, def.Kind, colour});
     }
 
+    void SetHottipText(const GUI::Component& component, std::int32_t textId) override {
+        tips[component.ID()] = textId;
+    }
+
     void AddLevel(int number, const LevelText& text) {
         Level level;
         BuildLevel(level, text, &assets);
@@ -81,6 +86,8 @@ public:
     std::vector<std::string> music;
     std::vector<Drawn> blocks;
     std::vector<Drawn> icons;
+    // Component id to the text id its hot tip was last given.
+    std::map<std::int32_t, std::int32_t> tips;
 };
 
 // Records the state-change events the state posts.
@@ -362,6 +369,8 @@ TEST_F(CGSGameTest, GoReleasesSoldiersAndStopResetsTheLevel) {
     EXPECT_EQ(Caption(CGSGame::ID_GO), "Stop");
     Push(CGSGame::ID_SPEED);
     state->Update(0.02f);
+    EXPECT_EQ(Caption(CGSGame::ID_SPEED), ">");
+    EXPECT_EQ(host.tips[CGSGame::ID_SPEED], CGSGame::TEXT_TIP_NORMAL);
     EXPECT_EQ(state->CurrentLevel().Out, 1);
     EXPECT_EQ(Soldiers(state->CurrentLevel()), 1u);
 
@@ -371,6 +380,7 @@ TEST_F(CGSGameTest, GoReleasesSoldiersAndStopResetsTheLevel) {
     EXPECT_FALSE(state->Fast());
     EXPECT_EQ(Caption(CGSGame::ID_SPEED), ">>");
     EXPECT_EQ(state->CurrentLevel().Out, 0);
+    EXPECT_EQ(host.tips[CGSGame::ID_SPEED], CGSGame::TEXT_TIP_FAST);
     EXPECT_EQ(Soldiers(state->CurrentLevel()), 0u);
 
     // The next run starts afresh: the first soldier comes at once.
@@ -579,7 +589,16 @@ TEST_F(CGSGameDisplayTest, BuildingShowsMessagesPreviewCounterAndInventory) {
     EXPECT_EQ(texts[9].Numbers, (std::vector<double>{31, 15, 2, 2, 0xFFFFFFFF, 0}));
     EXPECT_EQ(texts[11].Text, "1");
     EXPECT_EQ(texts[11].Numbers, (std::vector<double>{31, 63, 2, 2, 0xFFFFFFFF, 0}));
-    EXPECT_TRUE(renderer.CallsNamed("DrawBox").empty());
+    // The title and the description sit on one backing, drawn before them:
+    // from 10 left of the title (at 300, 40 wide) to 10 right of it, from 10
+    // above the title to 10 below the last line (12 high).
+    const std::vector<Testkit::Call> boxes = renderer.CallsNamed("DrawBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    const double backing = double(CGSGame::MESSAGE_BACKING);
+    EXPECT_EQ(boxes[0].Numbers,
+              (std::vector<double>{290, 170, 60, 62, backing, backing, backing, backing, 0}));
+    EXPECT_LT(std::find(renderer.Calls().begin(), renderer.Calls().end(), boxes[0]),
+              std::find(renderer.Calls().begin(), renderer.Calls().end(), texts[0]));
 }
 
 TEST_F(CGSGameDisplayTest, MessagesFadeInTheirLastSecondAndGoWhileRunning) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace TM {
 namespace {
 
@@ -50,6 +52,24 @@ TEST_F(CGSMenuTest, BothLevelsJumpBackTogetherAfterThirtySeconds) {
     EXPECT_EQ(menu.Scenes.Foreground.Offset.X, -1000.0f);
     // Restarted, then moved on by the same frame's half second.
     EXPECT_EQ(menu.Scenes.Backdrop.Offset.X, -875.0f);
+}
+
+TEST_F(CGSMenuTest, TheTickerRunsOnADarkBandAcrossTheScreen) {
+    Testkit::RecordingRenderer renderer;
+    menu.Display(renderer);
+    const std::vector<Testkit::Call>& calls = renderer.Calls();
+    auto text = std::find_if(calls.begin(), calls.end(),
+                             [](const Testkit::Call& c) { return c.Name == "DrawText"; });
+    ASSERT_NE(text, calls.end());
+    auto band = std::find_if(calls.begin(), text, [](const Testkit::Call& c) {
+        return c.Name == "DrawBox" && c.Numbers[0] == 0 && c.Numbers[2] == 640;
+    });
+    ASSERT_NE(band, text) << "the band is drawn before the text";
+    EXPECT_LE(band->Numbers[1], CGSMenu::TICKER_Y);
+    EXPECT_GE(band->Numbers[1] + band->Numbers[3], CGSMenu::TICKER_Y + 26);
+    const auto colour = std::uint32_t(band->Numbers[4]);
+    EXPECT_GE(colour >> 24, 0x80u) << "dark enough to read white on it";
+    EXPECT_LT(colour & 0xFFu, 0x40u);
 }
 
 TEST_F(CGSMenuTest, TickerRestartsAtTheRightEdgeOnlyOncePastMinus5000) {
@@ -100,19 +120,20 @@ TEST_F(CGSMenuTest, ButtonsPostTheirStateEvents) {
     }
 }
 
-TEST_F(CGSMenuTest, OptionsHideTheButtonsUntilTheMenuIsUncovered) {
-    Push(CGSMenu::ID_OPTIONS);
+TEST_F(CGSMenuTest, BeingCoveredHidesEveryButtonUntilTheMenuIsUncovered) {
+    // The options come by button or by key: either way the menu is covered.
     menu.OnCovered();
-    for (std::int32_t id : {CGSMenu::ID_PLAY, CGSMenu::ID_OPTIONS, CGSMenu::ID_QUIT}) {
+    const std::int32_t all[] = {CGSMenu::ID_EDITOR, CGSMenu::ID_PLAY, CGSMenu::ID_OPTIONS,
+                                CGSMenu::ID_QUIT};
+    for (std::int32_t id : all) {
         EXPECT_FALSE(Component(id).IsVisible()) << id;
     }
-    EXPECT_TRUE(Component(CGSMenu::ID_EDITOR).IsVisible());
     Posted();
     Push(CGSMenu::ID_PLAY);
     EXPECT_TRUE(Posted().empty()) << "a hidden button cannot be pushed";
 
     menu.OnUncovered();
-    for (std::int32_t id : {CGSMenu::ID_PLAY, CGSMenu::ID_OPTIONS, CGSMenu::ID_QUIT}) {
+    for (std::int32_t id : all) {
         EXPECT_TRUE(Component(id).IsVisible()) << id;
     }
 }

@@ -42,8 +42,8 @@ protected:
     void Start(bool fromGame) {
         options.Screen =
             MakeScreen({CGSOptions::ID_FX_DOWN, CGSOptions::ID_FX_UP, CGSOptions::ID_MUSIC_DOWN,
-                        CGSOptions::ID_MUSIC_UP, CGSOptions::ID_FULLSCREEN, CGSOptions::ID_MENU,
-                        CGSOptions::ID_BACK},
+                        CGSOptions::ID_MUSIC_UP, CGSOptions::ID_FULLSCREEN, CGSOptions::ID_SCALING,
+                        CGSOptions::ID_MENU, CGSOptions::ID_BACK},
                        {CGSOptions::ID_FX_LABEL, CGSOptions::ID_MUSIC_LABEL});
         if (fromGame) {
             options.Params["Game"] = "1";
@@ -90,6 +90,16 @@ TEST_F(CGSOptionsTest, UnstoredVolumesStartFromThoseTheGamePlaysWith) {
     Push(CGSOptions::ID_MUSIC_UP);
     EXPECT_EQ(settings.GetString("FX.Volume"), "90");
     EXPECT_EQ(settings.GetString("Music.Volume"), "90");
+}
+
+TEST_F(CGSOptionsTest, TheScalingButtonSwitchesBetweenFillAndWholeMultiples) {
+    Start(false);
+    EXPECT_EQ(settings.ScalingMode(), Platform::Scaling::Fill);
+    Push(CGSOptions::ID_SCALING);
+    EXPECT_EQ(settings.GetString(NRV::Gamebase::Framework::SCALING_KEY), "0");
+    EXPECT_EQ(settings.ScalingMode(), Platform::Scaling::Whole);
+    Push(CGSOptions::ID_SCALING);
+    EXPECT_EQ(settings.ScalingMode(), Platform::Scaling::Fill);
 }
 
 TEST_F(CGSOptionsTest, BackToTheMenuOnlyWhenPushedFromTheGame) {

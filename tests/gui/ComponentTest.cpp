@@ -110,6 +110,26 @@ TEST_F(ComponentTreeTest, DraggingTheTitleAreaOfAMovableComponentMovesItUntilRel
     EXPECT_EQ(window->X(), 110);
 }
 
+TEST_F(ComponentTreeTest, APushedComponentHoldsBackOnlyTheLeftPressAndTheReleases) {
+    struct Case {
+        std::int32_t in;
+        std::int32_t out;
+        int raised;
+    };
+    const Case cases[] = {
+        {CET_LBUTTON_DOWN, OET_LBUTTON_DOWN, 0},
+        {CET_LBUTTON_UP, OET_LBUTTON_UP, 0},
+        {CET_RBUTTON_DOWN, OET_RBUTTON_DOWN, 1},
+        {CET_RBUTTON_UP, OET_RBUTTON_UP, 0},
+    };
+    for (const Case& c : cases) {
+        Component* box = AddBox(root, 0, 0, 50, 50, 1, FLAG_PUSHED);
+        box->ProcessEvent(Mouse(c.in, 5, 5, 2));
+        EXPECT_EQ(recorder.Count(c.out, box), c.raised) << c.in;
+        root.Delete(box);
+    }
+}
+
 TEST_F(ComponentTreeTest, AModalComponentBlocksClicksOutsideIt) {
     Component* outside = AddBox(root, 0, 0, 50, 50, 1);
     Component* dialog = AddBox(root, 100, 0, 50, 50, 2);

@@ -82,6 +82,57 @@ TEST_F(EditTest, CutCopiesTheSelectionAndRemovesIt) {
     EXPECT_EQ(edit->GetCaption(), "e");
 }
 
+TEST_F(EditTest, DeleteKeysRemoveTheCharacterAfterTheCursorButNotTheTypingPad) {
+    struct Case {
+        int key;
+        int modifiers;
+        const char* result;
+    };
+    const Case cases[] = {
+        {KEY_DELETE, 0, "bc"},
+        {KEY_DELETE, MOD_NUM_LOCK, "bc"},
+        {KEY_NUMPAD_DECIMAL, 0, "bc"},             // the pad's Delete
+        {KEY_NUMPAD_DECIMAL, MOD_NUM_LOCK, "abc"}, // the pad's point: a character
+        {KEY_NUMPAD6, MOD_NUM_LOCK, "abc"},
+    };
+    for (const Case& c : cases) {
+        GUIEdit* edit = MakeEdit();
+        Type("abc");
+        KeyDown(KEY_HOME);
+        KeyDown(c.key, c.modifiers);
+        EXPECT_EQ(edit->GetCaption(), c.result) << c.key << " " << c.modifiers;
+        EXPECT_EQ(edit->CursorColumn(), 0) << c.key << " " << c.modifiers;
+    }
+}
+
+TEST_F(EditTest, LinesAndTheCursorFollowTheTextAlignment) {
+    GUIEdit* edit = MakeEdit();
+    Type("abcd"); // 32 pixels, cursor at the end
+    auto drawn = [&](std::int32_t alignment) {
+        edit->SetTextAlignment(alignment);
+        DrawFrame();
+        auto texts = renderer.CallsNamed("DrawText");
+        EXPECT_EQ(texts.size(), 1u);
+        double cursor = -1; // the cursor is the box two pixels wide
+        for (const Testkit::Call& box : renderer.CallsNamed("DrawBox")) {
+            if (box.Numbers[2] == 2) {
+                cursor = box.Numbers[0];
+            }
+        }
+        return std::pair<double, double>{texts.empty() ? -1 : texts[0].Numbers[0], cursor};
+    };
+    const auto left = drawn(13);
+    const auto right = drawn(14);
+    const auto centred = drawn(15);
+    const double free = right.first - left.first;
+    EXPECT_GT(free, 0);
+    EXPECT_EQ(centred.first - left.first, free / 2);
+    // The cursor stays after the last character.
+    EXPECT_EQ(left.second - left.first, 32);
+    EXPECT_EQ(right.second - right.first, 32);
+    EXPECT_EQ(centred.second - centred.first, 32);
+}
+
 TEST_F(EditTest, EnterRaisesEditEnterOrSplitsALine) {
     GUIEdit* single = MakeEdit(GUIEdit::STYLE_ENTER_EVENT);
     Type("ab");

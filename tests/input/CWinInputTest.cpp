@@ -60,6 +60,7 @@ TEST_F(CWinInputTest, KeyMessagesHoldTheKeyOfTheirPhysicalKey) {
         Key(c.virtualKey, c.scanCode, c.extended, true);
         EXPECT_EQ(input.FirstPressedVKey(), c.key) << c.what;
         EXPECT_TRUE(input.KeyPressed(c.key)) << c.what;
+        Frame(); // the press is seen, so the release is not held back
         Key(c.virtualKey, c.scanCode, c.extended, false);
         EXPECT_FALSE(input.KeyPressed(c.key)) << c.what;
         EXPECT_EQ(input.FirstPressedVKey(), 0) << c.what;
@@ -79,6 +80,38 @@ TEST_F(CWinInputTest, F3PressAnswersReleasedKeyPressedOnce) {
     auto down = recorder.OfType(IET_MAPPED_KEY_DOWN);
     ASSERT_FALSE(down.empty());
     EXPECT_EQ(down[0].Param1, KEY_F3);
+}
+
+TEST_F(CWinInputTest, ATapBetweenTwoUpdatesCountsOnceAtTheNextUpdate) {
+    struct Case {
+        const char* what;
+        std::uint32_t down;
+        std::uint32_t up;
+        WParam downParam;
+        Platform::LParam downL;
+        Platform::LParam upL;
+        int key;
+    };
+    const Case cases[] = {
+        {"P", Platform::WM_KEYDOWN, Platform::WM_KEYUP, 'P', KeyLParam(25, false, false),
+         KeyLParam(25, false, true), 25},
+        {"F2", Platform::WM_KEYDOWN, Platform::WM_KEYUP, 0x71, KeyLParam(60, false, false),
+         KeyLParam(60, false, true), 60},
+        {"left button", Platform::WM_LBUTTONDOWN, Platform::WM_LBUTTONUP, Platform::MK_LBUTTON, 0,
+         0, KEY_MOUSE_LEFT_BUTTON},
+    };
+    for (const Case& c : cases) {
+        Frame();
+        Post(c.down, c.downParam, c.downL);
+        Post(c.up, c.down == Platform::WM_KEYDOWN ? c.downParam : 0, c.upL);
+        Frame();
+        EXPECT_TRUE(input.KeyPressed(c.key)) << c.what;
+        EXPECT_TRUE(input.ReleasedKeyPressed(c.key)) << c.what;
+        EXPECT_FALSE(input.ReleasedKeyPressed(c.key)) << c.what;
+        Frame();
+        EXPECT_FALSE(input.KeyPressed(c.key)) << c.what;
+        EXPECT_FALSE(input.ReleasedKeyPressed(c.key)) << c.what;
+    }
 }
 
 TEST_F(CWinInputTest, HeldKeyRepeatsThroughMessagesWithTheSystemTiming) {

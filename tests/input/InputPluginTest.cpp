@@ -48,6 +48,10 @@ TEST_P(InputPluginTest, MouseMessagesBecomeKeysAndEvents) {
     EXPECT_TRUE(input->ReleasedKeyPressed(KEY_MOUSE_LEFT_BUTTON));
     EXPECT_FALSE(input->ReleasedKeyPressed(KEY_MOUSE_LEFT_BUTTON));
     Post(Platform::WM_LBUTTONUP, 0, 0);
+    // A click between two updates lasts through the next update.
+    input->Update(0.016f);
+    EXPECT_TRUE(input->KeyPressed(KEY_MOUSE_LEFT_BUTTON));
+    input->Update(0.016f);
     EXPECT_FALSE(input->KeyPressed(KEY_MOUSE_LEFT_BUTTON));
     Post(Platform::WM_MOUSEWHEEL, Platform::WParam(240) << 16);
     EXPECT_EQ(recorder.OfType(IET_MOUSEWHEEL_UP).size(), 2u);

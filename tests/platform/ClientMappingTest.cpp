@@ -29,6 +29,30 @@ TEST(ClientMappingTest, ScalesByWholeNumbersAndCentresThePicture) {
     }
 }
 
+TEST(ClientMappingTest, FillScalingTakesTheLargestScaleThatKeepsTheAspect) {
+    struct Case {
+        int realWidth, realHeight;
+        double scale;
+        int viewX, viewY, viewWidth, viewHeight;
+    };
+    const Case cases[] = {
+        {1024, 768, 1.6, 0, 0, 1024, 768},
+        {1366, 768, 1.6, 171, 0, 1024, 768},
+        {1280, 960, 2.0, 0, 0, 1280, 960},
+        {320, 480, 0.5, 0, 120, 320, 240},
+    };
+    for (const Case& c : cases) {
+        ClientMapping m =
+            ClientMapping::Compute(640, 480, c.realWidth, c.realHeight, Platform::Scaling::Fill);
+        EXPECT_DOUBLE_EQ(m.scale, c.scale) << c.realWidth << "x" << c.realHeight;
+        EXPECT_EQ(m.viewX, c.viewX) << c.realWidth << "x" << c.realHeight;
+        EXPECT_EQ(m.viewY, c.viewY) << c.realWidth << "x" << c.realHeight;
+        EXPECT_EQ(m.viewWidth, c.viewWidth) << c.realWidth << "x" << c.realHeight;
+        EXPECT_EQ(m.viewHeight, c.viewHeight) << c.realWidth << "x" << c.realHeight;
+        EXPECT_EQ(m.Fractional(), c.scale != 2.0) << c.realWidth << "x" << c.realHeight;
+    }
+}
+
 TEST(ClientMappingTest, MapsWindowPixelsToClientCoordinates) {
     ClientMapping m = ClientMapping::Compute(640, 480, 1920, 1080); // scale 2 at (320, 60)
     struct Case {

@@ -1,5 +1,6 @@
 // Behaviour that needs a real display (run under Xvfb): the pointer read
-// back from the system goes through the window's letterbox mapping.
+// back from the system goes through the window's letterbox mapping, and the
+// mapping follows full screen on and off.
 
 #include "platform/Cursor.h"
 #include "platform/MessageQueue.h"
@@ -48,6 +49,20 @@ TEST_F(RealWindowTest, PointerPositionIsReadInClientCoordinates) {
     Pump();
     EXPECT_EQ(Cursor::ClientPosition(window.get()), (Point{150, 100}));
     EXPECT_EQ(window->ClientRect(), (Rect{0, 0, 640, 480}));
+}
+
+TEST_F(RealWindowTest, ThePictureSitsInTheMiddleAgainAfterFullScreen) {
+    for (bool fullscreen : {true, false}) {
+        ASSERT_TRUE(window->SetFullscreen(fullscreen));
+        Pump();
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(SdlWindowOf(window.get()), &width, &height);
+        EXPECT_EQ(window->Mapping(), ClientMapping::Compute(640, 480, width, height))
+            << (fullscreen ? "full screen " : "windowed ") << width << "x" << height;
+    }
+    EXPECT_EQ(window->Mapping().viewX, 0);
+    EXPECT_EQ(window->Mapping().viewY, 0);
 }
 
 } // namespace

@@ -435,6 +435,30 @@ TEST_F(WindowTest, FocusChangesSendActivation) {
     EXPECT_EQ(LoWord(seen[1].wParam), WA_ACTIVE);
 }
 
+TEST_F(WindowTest, APressInAnInactiveWindowActivatesItBeforeThePressArrives) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(SdlWindowOf(window.get()));
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    Drain();
+    recorder.messages.clear();
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 20;
+    e.button.y = 20;
+    SDL_PushEvent(&e);
+    Drain();
+    EXPECT_TRUE(window->IsActive());
+    auto seen = recorder.Only({WM_ACTIVATE, WM_LBUTTONDOWN});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, WM_ACTIVATE);
+    EXPECT_EQ(LoWord(seen[0].wParam), WA_ACTIVE);
+    EXPECT_EQ(seen[1].message, WM_LBUTTONDOWN);
+}
+
 class FakePointer : public PointerSource {
 public:
     Point ClientPosition(WindowHandle) override { return {12, 34}; }

@@ -33,6 +33,7 @@ FONTS = [
     ("GUI", "fonts/DejaVuSans-Bold.ttf", 12),
     ("GUI.Default", "fonts/DejaVuSans-Bold.ttf", 14),
     ("TIG", "fonts/DejaVuSerif-Bold.ttf", 18),
+    ("Heading", "fonts/DejaVuSerif-Bold.ttf", 40),
 ]
 
 TEXTBASE_FILE = "text/Tinmarch.textbase"
