@@ -280,7 +280,7 @@ int CXFrameApp::Run() {
     if (window_ != nullptr) {
         Platform::PaintBlackWithText(
             *window_, LOADING_TEXT,
-            Platform::Folders::Join(Platform::Folders::ProgramFolder(), LOADING_FONT),
+            Platform::Folders::Join(Platform::Folders::DataFolder(), LOADING_FONT),
             LOADING_FONT_SIZE);
     }
     Print("XFrameApp Zandrel 1.0 InitInstance done");
