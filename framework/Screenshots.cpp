@@ -15,10 +15,13 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// Black below white, so the note reads on every background.
-constexpr std::uint32_t SHADOW = 0xFF000000u;
+// White on a dark band, so the note reads on every background; above the
+// bottom bar where screens keep their buttons and counters.
+constexpr std::uint32_t BAND = 0xC0000000u;
 constexpr std::uint32_t TEXT = 0xFFFFFFFFu;
-constexpr float MARGIN = 6.0f;
+constexpr float MARGIN = 8.0f;
+constexpr float PADDING = 4.0f;
+constexpr float ABOVE_BOTTOM = 64.0f;
 
 } // namespace
 
@@ -54,8 +57,12 @@ void Screenshots::Draw(Zandrel::XRenderer& renderer, Zandrel::XFont* font,
     if (note_.empty() || font == nullptr) {
         return;
     }
-    const float y = float(displayHeight) - MARGIN - float(font->LineHeight());
-    renderer.DrawText(font, MARGIN + 1, y + 1, note_, SHADOW, 0);
+    const float width = float(font->TextWidth(note_));
+    const float height = float(font->LineHeight());
+    const float y = float(displayHeight) - ABOVE_BOTTOM - height;
+    renderer.SetBlendMode(1);
+    renderer.DrawBox(MARGIN - PADDING, y - PADDING, width + 2 * PADDING, height + 2 * PADDING, BAND,
+                     BAND, BAND, BAND, 0);
     renderer.DrawText(font, MARGIN, y, note_, TEXT, 0);
 }
 

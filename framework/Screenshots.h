@@ -26,8 +26,9 @@ public:
               const std::string& savedText);
     // Counts the note's time down by elapsed seconds.
     void Update(float elapsed);
-    // Draws the note at the bottom left of a display of that height; no-op
-    // when none shows or the font is null.
+    // Draws the note on a dark band at the bottom left of a display of that
+    // height, clear of its bottom bar; no-op when none shows or the font is
+    // null.
     void Draw(Zandrel::XRenderer& renderer, Zandrel::XFont* font, int displayHeight) const;
 
     // Pictures saved so far in this run.

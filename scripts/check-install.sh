@@ -65,7 +65,8 @@ cat > "$scratch/play.txt" <<'SCRIPT'
 10 move 95 445
 11 down left
 12 up left
-40 key F3
+40 keydown F3
+42 keyup F3
 SCRIPT
 run_installed() {
     local where="$1" label="$2"

@@ -61,9 +61,10 @@ TEST_F(ScreenshotsTest, NoteNamesTheFileForItsTimeOnly) {
     shots.Update(Screenshots::NOTE_SECONDS - 0.1f);
     shots.Draw(renderer, &font, 480);
     auto drawn = renderer.CallsNamed("DrawText");
-    ASSERT_EQ(drawn.size(), 2u); // shadow, then text
-    EXPECT_EQ(drawn[1].Text, note);
-    EXPECT_LT(drawn[1].Numbers[1], 480.0);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Text, note);
+    EXPECT_LT(drawn[0].Numbers[1], 480.0);
+    EXPECT_EQ(renderer.CallsNamed("DrawBox").size(), 1u); // the band behind it
 
     shots.Update(0.2f);
     EXPECT_EQ(shots.Note(), "");
