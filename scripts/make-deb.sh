@@ -21,3 +21,6 @@ echo "Package: $deb"
 awk -v b="$bytes" -v g="$goal" 'BEGIN {
     printf "Installed size: %d KiB (%.2f MiB; goal below 5 MiB: %s)\n",
            b / 1024, b / 1048576, b < g ? "met" : "NOT met" }'
+# The control field counts whole disk blocks of the packing tree (du), so it
+# is a little larger than the bytes.
+echo "Installed-Size field: $(dpkg-deb -f "$deb" Installed-Size) KiB"
