@@ -64,7 +64,7 @@ TEST(VorbisWriterTest, DecodesToExactlyTheFramesWrittenInStereoAndMono) {
         // 441 Hz fits exactly 100 times into 100 periods of 100 samples: a
         // seamless loop of an odd-looking length.
         const StereoBuffer tone = Tone(44100 + 100, 441.0);
-        ASSERT_TRUE(WriteVorbis(path, tone, 0.0f, "tone", channels));
+        ASSERT_TRUE(WriteVorbis(path, tone, 0.4f, "tone", channels));
         const auto decoded = DecodeVorbis(path);
         ASSERT_TRUE(decoded.has_value()) << channels;
         EXPECT_EQ(decoded->Frames(), tone.Frames());
