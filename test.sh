@@ -50,6 +50,9 @@ step "g++ tests in real windows"
 # Each test in a real window starts an Xvfb display of its own.
 ctest --test-dir build/gcc -j "$jobs" --label-regex xvfb --no-tests=ignore
 
+step "install and Debian package"
+scripts/check-install.sh
+
 step "clang build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DTINMARCH_WERROR=ON -DTINMARCH_SANITIZE=ON \

@@ -26,7 +26,7 @@ std::string AppFolderFor(std::string_view executableFolder) {
 }
 
 std::string AppPath(const char* format, ...) {
-    static const std::string folder = AppFolderFor(Platform::Folders::ProgramFolder());
+    static const std::string folder = AppFolderFor(Platform::Folders::DataFolder());
 
     std::va_list args;
     va_start(args, format);

@@ -3,10 +3,11 @@
 // Paths of files in the program's folder, where the asset project and the
 // files it names live.
 //
-// The program's folder is the folder of the executable, or its parent when
-// the executable's folder is named "Release" or "Debug" in any letter case
-// (a program run from its build output still finds the data beside the
-// build folders). It is computed on first use and kept.
+// The program's folder is its data folder (Platform::Folders::DataFolder:
+// "<prefix>/share/tinmarch" in an installed tree, else the executable's
+// folder), or its parent when that folder is named "Release" or "Debug" in
+// any letter case (a program run from its build output still finds the data
+// beside the build folders). It is computed on first use and kept.
 
 #include <string>
 #include <string_view>

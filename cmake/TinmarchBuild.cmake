@@ -5,6 +5,16 @@ if(TINMARCH_WERROR)
     list(APPEND TINMARCH_WARNINGS -Werror)
 endif()
 
+# A player's build is small as well as fast: -O2 rather than -O3, and each
+# program and plug-in keeps only the functions of the static libraries it
+# reaches (every plug-in carries its own copy of the lower layers).
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections)
+endif()
+
 if(TINMARCH_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)

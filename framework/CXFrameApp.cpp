@@ -19,7 +19,6 @@
 #include "util/XMLElement.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace NRV::Gamebase {
 
@@ -252,6 +251,7 @@ void CXFrameApp::RequestQuit(int exitCode) {
 }
 
 int CXFrameApp::Run() {
+    debugService_.SetLogFile(UserDataPath(LOG_FILE));
     {
         IO::ByteBuffer settings = IO::LoadFileToBuffer(UserDataPath(SETTINGS_FILE));
         IO::MemoryStream stream;
@@ -281,7 +281,7 @@ int CXFrameApp::Run() {
     if (window_ != nullptr) {
         Platform::PaintBlackWithText(
             *window_, LOADING_TEXT,
-            Platform::Folders::Join(Platform::Folders::ProgramFolder(), LOADING_FONT),
+            Platform::Folders::Join(Platform::Folders::DataFolder(), LOADING_FONT),
             LOADING_FONT_SIZE);
     }
     Print("XFrameApp Zandrel 1.0 InitInstance done");
@@ -374,10 +374,13 @@ void CXFrameApp::RunFrame() {
         input->Update(elapsed);
     }
     Zandrel::XRenderer* renderer = Renderer();
+    screenshots_.Update(elapsed);
     if (renderer != nullptr && input != nullptr && input->ReleasedKeyPressed(Zandrel::KEY_F3)) {
-        char name[32];
-        std::snprintf(name, sizeof name, "shot%d.tga", ++screenshotCount_);
-        renderer->SaveScreenshot(name);
+        Database::Table* table = guiTexts_.Table();
+        screenshots_.Take(*renderer, UserDataPath(""),
+                          table != nullptr && table->IsValid(SCREENSHOT_SAVED_TEXT)
+                              ? guiTexts_.GetText(SCREENSHOT_SAVED_TEXT)
+                              : "Screenshot saved:");
     }
     stateManager_.Update(elapsed);
     Update(elapsed);
@@ -394,6 +397,12 @@ void CXFrameApp::DrawFrame() {
         return;
     }
     Display(*renderer);
+    if (!screenshots_.Note().empty()) {
+        if (consoleFont_ == nullptr) {
+            consoleFont_ = renderer->CreateDefaultFont();
+        }
+        screenshots_.Draw(*renderer, consoleFont_, DisplayMode().Height);
+    }
     if (consoleVisible_) {
         DrawConsole(*renderer);
     }

@@ -33,6 +33,7 @@
 #include "framework/Framework.h"
 #include "framework/GUIGameStateManager.h"
 #include "framework/RegistrySettings.h"
+#include "framework/Screenshots.h"
 #include "framework/TableTextSource.h"
 #include "gui/ComponentDisplayer.h"
 #include "gui/Loader.h"
@@ -62,11 +63,16 @@ public:
     static constexpr double FIXED_STEP = 0.05;
     static constexpr int MAX_FIXED_STEPS = 25;
     static constexpr const char* SETTINGS_FILE = "zandrel.cfg";
+    // The log service's file, in the per-user folder beside the settings.
+    static constexpr const char* LOG_FILE = "log.txt";
     // The loading screen Run shows before the plug-ins exist; the font is
-    // looked up beside the program (the build links the DejaVu fonts there).
+    // looked up in the data folder (the build links the DejaVu fonts there).
     static constexpr const char* LOADING_TEXT = "loading...";
     static constexpr const char* LOADING_FONT = "fonts/DejaVuSans-Bold.ttf";
     static constexpr int LOADING_FONT_SIZE = 13;
+    // F3's note in the GUI text table; the English text when the table
+    // lacks it.
+    static constexpr std::int32_t SCREENSHOT_SAVED_TEXT = 660;
 
     CXFrameApp();
     ~CXFrameApp() override;
@@ -98,7 +104,8 @@ public:
     Platform::Window* Window() const { return window_.get(); }
     SubclassManager& Subclasses() { return subclassManager_; }
     DebugService& Logger() { return debugService_; }
-    int ScreenshotCount() const { return screenshotCount_; }
+    int ScreenshotCount() const { return screenshots_.Count(); }
+    const Screenshots& TakenScreenshots() const { return screenshots_; }
     GUI::ComponentDisplayer& Displayer() { return displayer_; }
     GUI::Loader& GuiLoader() { return guiLoader_; }
     GUIGameStateManager<Zandrel::XRenderer>& StateManager() { return stateManager_; }
@@ -171,7 +178,7 @@ private:
     double lastFrameTime_ = 0;
     double stepBase_ = 0;
     int exitCode_ = 0;
-    int screenshotCount_ = 0;
+    Screenshots screenshots_;
 
     std::string consoleInput_;
     bool consoleVisible_ = false;

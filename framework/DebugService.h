@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace NRV {
 
@@ -21,6 +22,9 @@ class DebugService : public IDebugService {
 public:
     // The log file is "log.txt" in the current directory unless named here.
     explicit DebugService(std::string logFile = "log.txt");
+    // The shell points the log into the per-user folder once it knows it.
+    void SetLogFile(std::string logFile) { logFile_ = std::move(logFile); }
+    const std::string& LogFile() const { return logFile_; }
 
     void EnableViewer(const std::string& channel, bool on) override;
     void EnableFile(const std::string& channel, bool on) override;

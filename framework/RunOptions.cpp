@@ -89,6 +89,8 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& arguments) {
             options.trace = true;
         } else if (argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             fail("Unknown switch " + argument);
         }
@@ -116,7 +118,8 @@ const char* RunOptions::HelpText() {
            "  --screenshot FRAME FILE  save frame FRAME to FILE (TGA); may be repeated\n"
            "  --trace                  write game states, levels, soldiers and settings\n"
            "                           to standard output, one line each\n"
-           "  --help                   show this text and quit\n";
+           "  --help                   show this text and quit\n"
+           "  --version                show the version and quit\n";
 }
 
 bool RunOptions::NeedsRunControl() const {

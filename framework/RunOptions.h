@@ -12,6 +12,7 @@
 //     --screenshot FRAME FILE  save frame FRAME to FILE (TGA); repeatable
 //     --trace                  trace lines on standard output (RunControl.h)
 //     --help                   print HelpText and quit
+//     --version                print the program's version and quit
 //
 // A switch whose value is missing or out of range, and any other argument
 // that begins with "--", is reported (debug message, and a text in Errors)
@@ -41,6 +42,7 @@ struct RunOptions {
     std::vector<ScreenshotRequest> screenshots;
     bool trace = false;
     bool help = false;
+    bool version = false;
     // One text per problem found, in argument order.
     std::vector<std::string> errors;
 

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     using NRV::Gamebase::RunControl;
     using NRV::Gamebase::RunOptions;
     const RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.version) {
+        std::printf("tinmarch %s\n", TINMARCH_VERSION);
+        return 0;
+    }
     if (options.help) {
         std::fputs(RunOptions::HelpText(), stdout);
         return 0;

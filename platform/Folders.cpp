@@ -47,8 +47,30 @@ std::string Folders::ProgramFolder() {
     return slash == std::string::npos ? "." : full.substr(0, slash);
 }
 
+std::string Folders::InstallPrefixFor(std::string_view programFolder) {
+    std::string folder(programFolder);
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos ||
+        folder.compare(slash + 1, std::string::npos, INSTALLED_BIN) != 0) {
+        return {};
+    }
+    std::string prefix = slash == 0 ? std::string("/") : folder.substr(0, slash);
+    return IsFolder(Join(prefix, INSTALLED_DATA)) ? prefix : std::string();
+}
+
+std::string Folders::DataFolder() {
+    std::string program = ProgramFolder();
+    std::string prefix = InstallPrefixFor(program);
+    return prefix.empty() ? program : Join(prefix, INSTALLED_DATA);
+}
+
 std::string Folders::PluginFolder() {
-    return Join(ProgramFolder(), "plugins");
+    std::string program = ProgramFolder();
+    std::string prefix = InstallPrefixFor(program);
+    return prefix.empty() ? Join(program, "plugins") : Join(prefix, INSTALLED_PLUGINS);
 }
 
 std::string Folders::AppDataFolder() {

@@ -6,7 +6,16 @@
 // - ProgramFolder: the folder of the running executable, from its real path
 //   (links resolved), so a program started through a link still finds its
 //   data and plug-ins.
-// - PluginFolder: "<program folder>/plugins".
+// - InstallPrefixFor(folder): the prefix of an installed tree when folder is
+//   its "bin" and the prefix holds the data folder ("<prefix>/bin" beside
+//   "<prefix>/share/tinmarch"); empty for any other folder, such as a build
+//   folder. Only the layout counts, never the prefix's name, so an installed
+//   tree can be moved as a whole.
+// - DataFolder: the game's read-only files: "<prefix>/share/tinmarch" when
+//   installed, else the program folder (the build folder holds the data
+//   beside the program).
+// - PluginFolder: "<prefix>/lib/tinmarch/plugins" when installed, else
+//   "<program folder>/plugins". Plug-ins load from this one folder alone.
 // - AppDataFolder: the per-user folder that stands where Windows has
 //   "AppData": $XDG_DATA_HOME when it is set to an absolute path, else
 //   $HOME/.local/share (the home folder from the password database when HOME
@@ -24,8 +33,15 @@ namespace Platform {
 
 class Folders {
 public:
+    // Below an installed prefix; the install rules use the same paths.
+    static constexpr const char* INSTALLED_BIN = "bin";
+    static constexpr const char* INSTALLED_DATA = "share/tinmarch";
+    static constexpr const char* INSTALLED_PLUGINS = "lib/tinmarch/plugins";
+
     static std::string ProgramFolder();
+    static std::string DataFolder();
     static std::string PluginFolder();
+    static std::string InstallPrefixFor(std::string_view programFolder);
     static std::string AppDataFolder();
     static std::string UserDataFolder(std::string_view windowsSubFolder);
 

@@ -11,6 +11,7 @@ packages=(
     libtinyxml2-dev libstb-dev
     clang clang-format libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
+    desktop-file-utils appstream man-db lintian
 )
 if [[ "${1:-}" == "--game-only" ]]; then
     packages=(build-essential cmake ninja-build pkg-config

@@ -8,7 +8,7 @@ std::string ResolveMediaPath(std::string_view path) {
     if (!path.empty() && path.front() == '/') {
         return std::string(path);
     }
-    return Platform::Folders::Join(Platform::Folders::ProgramFolder(), path);
+    return Platform::Folders::Join(Platform::Folders::DataFolder(), path);
 }
 
 } // namespace SdlMedia

@@ -1,7 +1,8 @@
 #pragma once
 
 // Where the media plug-ins look for a file the game names. The game passes
-// paths relative to the program's folder ("sounds/title.mid.ogg"), written
+// paths relative to the program's data folder (Platform::Folders::DataFolder:
+// "sounds/title.mid.ogg"), written
 // with either separator; absolute paths are taken as they are.
 
 #include <string>

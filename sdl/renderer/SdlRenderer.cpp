@@ -462,7 +462,7 @@ void SdlRenderer::SetLight(const Zandrel::tLight& light) {
 std::vector<std::string> SdlRenderer::DefaultFontCandidates() {
     return {
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        Platform::Folders::Join(Platform::Folders::ProgramFolder(), "fonts/DejaVuSans.ttf"),
+        Platform::Folders::Join(Platform::Folders::DataFolder(), "fonts/DejaVuSans.ttf"),
         "/usr/share/fonts/TTF/DejaVuSans.ttf",
         "/usr/share/fonts/dejavu/DejaVuSans.ttf",
         "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",

@@ -27,7 +27,7 @@ TEST(AppPathTest, BuildOutputFoldersNamedReleaseOrDebugStandForTheirParent) {
 }
 
 TEST(AppPathTest, FormatsTheRelativePathUnderTheProgramFolder) {
-    std::string folder = AppFolderFor(Platform::Folders::ProgramFolder());
+    std::string folder = AppFolderFor(Platform::Folders::DataFolder());
     EXPECT_EQ(AppPath("data\\level%d.dat", 3), folder + "/data/level3.dat");
     EXPECT_EQ(AppPath("%s", "Tinmarch.assetproject"), folder + "/Tinmarch.assetproject");
 }

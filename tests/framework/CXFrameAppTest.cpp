@@ -148,7 +148,7 @@ TEST_F(CXFrameAppTest, OpenConsoleStopsTimeForTheGame) {
     EXPECT_EQ(app->FakeKeys().initializeCount, 2);
 }
 
-TEST_F(CXFrameAppTest, F3SavesNumberedScreenshots) {
+TEST_F(CXFrameAppTest, F3SavesNumberedScreenshotsIntoTheUserFolderAndNamesThem) {
     ASSERT_TRUE(app->OnInit());
     app->StartTiming();
     app->FakeKeys().pressed.insert(61);
@@ -156,10 +156,18 @@ TEST_F(CXFrameAppTest, F3SavesNumberedScreenshots) {
     app->FakeKeys().pressed.insert(61);
     app->RunFrame();
     app->RunFrame();
+    const std::string folder = (home / "NRV Games" / "Tinmarch").string();
     auto shots = app->Recorder().CallsNamed("SaveScreenshot");
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(shots[0].Text, "shot1.tga");
-    EXPECT_EQ(shots[1].Text, "shot2.tga");
+    EXPECT_EQ(shots[0].Text, folder + "/shot1.tga");
+    EXPECT_EQ(shots[1].Text, folder + "/shot2.tga");
+    // Without a text table the note is English.
+    const std::string note = "Screenshot saved: " + folder + "/shot2.tga";
+    bool drawn = false;
+    for (const auto& call : app->Recorder().CallsNamed("DrawText")) {
+        drawn = drawn || call.Text == note;
+    }
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(CXFrameAppTest, EveryFrameIsDrawnBetweenBeginAndPresent) {
@@ -222,6 +230,7 @@ TEST_F(CXFrameAppTest, ShutDownEventEndsTheRunAndWritesTheConfiguration) {
     EXPECT_EQ(app->Run(), 0);
     EXPECT_EQ(app->updates.size(), 3u);
     EXPECT_FALSE(app->Window()->Exists());
+    EXPECT_EQ(app->Logger().LogFile(), (home / "NRV Games" / "Tinmarch" / "log.txt").string());
 
     NRV::IO::ByteBuffer saved =
         NRV::IO::LoadFileToBuffer((home / "NRV Games" / "Tinmarch" / "zandrel.cfg").string());

@@ -30,9 +30,10 @@ TEST(RunOptionsTest, ReadsEverySwitchAndLeavesTheShellsOwnAlone) {
     EXPECT_FALSE(o.help);
     EXPECT_TRUE(o.NeedsRunControl());
 
-    RunOptions plain = RunOptions::Parse({"-f", "/log:A,B", "level", "--help"});
+    RunOptions plain = RunOptions::Parse({"-f", "/log:A,B", "level", "--help", "--version"});
     EXPECT_TRUE(plain.errors.empty());
     EXPECT_TRUE(plain.help);
+    EXPECT_TRUE(plain.version);
     EXPECT_FALSE(plain.NeedsRunControl());
 }
 
@@ -81,7 +82,7 @@ TEST(RunOptionsTest, HelpNamesTheShellsSwitchesToo) {
     std::string help = RunOptions::HelpText();
     for (const char* name :
          {"-f ", "-w ", "/log:", "--fixed-step SECONDS", "--script FILE", "--record FILE",
-          "--frames N", "--screenshot FRAME FILE", "--trace", "--help"}) {
+          "--frames N", "--screenshot FRAME FILE", "--trace", "--help", "--version"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(help.back(), '\n');

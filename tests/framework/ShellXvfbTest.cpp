@@ -131,7 +131,9 @@ TEST_F(ShellXvfbTest, RealPluginsScreenshotFullScreenToggleAndCloseThatTheNextSt
         EXPECT_TRUE(app.fullscreenByFrame[25]);
         EXPECT_FALSE(app.Window()->Exists());
     }
-    std::ifstream shot(work / "shot1.tga", std::ios::binary);
+    // Nothing lands in the working folder: shots go to the per-user folder.
+    EXPECT_FALSE(fs::exists(work / "shot1.tga"));
+    std::ifstream shot(work / "NRV Games" / "Tinmarch" / "shot1.tga", std::ios::binary);
     ASSERT_TRUE(shot.good());
     unsigned char header[18] = {};
     shot.read(reinterpret_cast<char*>(header), sizeof header);

@@ -78,7 +78,38 @@ TEST(FoldersTest, ProgramFolderHoldsTheRunningExecutable) {
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder[0], '/');
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+    // The test runs in the build tree: no installed layout around it.
+    EXPECT_EQ(Folders::InstallPrefixFor(folder), "");
+    EXPECT_EQ(Folders::DataFolder(), folder);
     EXPECT_EQ(Folders::PluginFolder(), folder + "/plugins");
+}
+
+TEST(FoldersTest, InstalledTreeIsKnownByItsLayoutWhereverItSits) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("platform_prefix_" + std::to_string(getpid()));
+    fs::create_directories(root / "moved/bin");
+    fs::create_directories(root / "moved" / Folders::INSTALLED_DATA);
+    fs::create_directories(root / "nodata/bin");
+    fs::create_directories(root / "other/games");
+    fs::create_directories(root / "other" / Folders::INSTALLED_DATA);
+    const std::string base = root.string();
+    struct Case {
+        std::string programFolder;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {base + "/moved/bin", base + "/moved"},
+        {base + "/moved/bin/", base + "/moved"},
+        {base + "/nodata/bin", ""},  // a "bin" without the data beside it
+        {base + "/other/games", ""}, // the data, but not from "bin"
+        {base + "/moved", ""},
+        {"bin", ""},
+        {"/", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Folders::InstallPrefixFor(c.programFolder), c.prefix) << c.programFolder;
+    }
+    fs::remove_all(root);
 }
 
 TEST(FoldersTest, CreateFolderMakesEveryMissingParent) {

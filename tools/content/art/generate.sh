@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the game's artwork: the sheets and their manifest sections.tsv go to
-# <data-dir>/gfx, a mock-up scene for looking at them in place to
-# <content-build-dir>/art/mockup.png.
+# <data-dir>/gfx, the application icon to <data-dir>/icons, a mock-up scene
+# for looking at them in place to <content-build-dir>/art/mockup.png.
 #
 #   tools/content/art/generate.sh <content-build-dir> <data-dir>
 set -euo pipefail
@@ -16,3 +16,8 @@ mkdir -p "$gfx"
 rm -f "$gfx"/*.png "$gfx/sections.tsv"
 "$build/art/tinmarch-art" "$gfx" "$build/art/mockup.png"
 echo "artwork: $(ls "$gfx" | tr '\n' ' ')"
+icons="$2/icons"
+mkdir -p "$icons"
+rm -f "$icons"/*.png "$icons"/*.svg
+"$build/art/tinmarch-icon" "$icons"
+echo "icons: $(ls "$icons" | tr '\n' ' ')"

@@ -18,8 +18,8 @@ std::optional<StereoBuffer> DecodeVorbis(const std::string& path) {
         return std::nullopt;
     }
     const vorbis_info* info = ov_info(&file, -1);
-    if (info == nullptr || info->channels != 2) {
-        std::fprintf(stderr, "DecodeVorbis %s is not stereo\n", path.c_str());
+    if (info == nullptr || (info->channels != 1 && info->channels != 2)) {
+        std::fprintf(stderr, "DecodeVorbis %s is neither mono nor stereo\n", path.c_str());
         ov_clear(&file);
         return std::nullopt;
     }
@@ -40,7 +40,8 @@ std::optional<StereoBuffer> DecodeVorbis(const std::string& path) {
             break;
         }
         out.Left.insert(out.Left.end(), pcm[0], pcm[0] + frames);
-        out.Right.insert(out.Right.end(), pcm[1], pcm[1] + frames);
+        out.Right.insert(out.Right.end(), pcm[info->channels - 1],
+                         pcm[info->channels - 1] + frames);
     }
     ov_clear(&file);
     return out;

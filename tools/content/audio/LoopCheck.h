@@ -11,6 +11,7 @@
 
 namespace Synth {
 
+// A mono file comes back with the same samples on both sides.
 std::optional<StereoBuffer> DecodeVorbis(const std::string& path);
 
 struct LoopReport {

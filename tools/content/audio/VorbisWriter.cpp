@@ -34,10 +34,11 @@ public:
         vorbis_info_clear(&Info);
     }
 
-    bool Start(float quality, const std::string& title) {
+    bool Start(float quality, const std::string& title, int channels) {
+        Channels = channels;
         vorbis_info_init(&Info);
         vorbis_comment_init(&Comment);
-        if (vorbis_encode_init_vbr(&Info, 2, kSampleRate, quality) != 0) {
+        if (vorbis_encode_init_vbr(&Info, Channels, kSampleRate, quality) != 0) {
             return false;
         }
         vorbis_comment_add_tag(&Comment, "TITLE", title.c_str());
@@ -69,7 +70,9 @@ public:
         float** buffer = vorbis_analysis_buffer(&Dsp, static_cast<int>(count));
         for (std::size_t i = 0; i < count; ++i) {
             buffer[0][i] = samples.Left[first + i];
-            buffer[1][i] = samples.Right[first + i];
+            if (Channels == 2) {
+                buffer[1][i] = samples.Right[first + i];
+            }
         }
         vorbis_analysis_wrote(&Dsp, static_cast<int>(count));
         Drain();
@@ -117,6 +120,7 @@ private:
     vorbis_dsp_state Dsp{};
     vorbis_block Block{};
     ogg_stream_state Stream{};
+    int Channels = 2;
     bool DspReady = false;
     bool BlockReady = false;
     bool StreamReady = false;
@@ -126,9 +130,9 @@ private:
 } // namespace
 
 bool WriteVorbis(const std::string& path, const StereoBuffer& samples, float quality,
-                 const std::string& title) {
+                 const std::string& title, int channels) {
     Encoder encoder;
-    if (!encoder.Start(quality, title)) {
+    if ((channels != 1 && channels != 2) || !encoder.Start(quality, title, channels)) {
         std::fprintf(stderr, "WriteVorbis Cannot set up the encoder for %s\n", path.c_str());
         return false;
     }

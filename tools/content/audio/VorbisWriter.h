@@ -10,9 +10,10 @@
 
 namespace Synth {
 
-// quality is libvorbis's -0.1 .. 1.0 scale. False when encoding or writing
-// fails.
+// quality is libvorbis's -0.1 .. 1.0 scale; channels is 2, or 1 to write
+// the left channel alone (for a mix folded to mono). False when encoding or
+// writing fails.
 bool WriteVorbis(const std::string& path, const StereoBuffer& samples, float quality,
-                 const std::string& title);
+                 const std::string& title, int channels = 2);
 
 } // namespace Synth

@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr float kQuality = 0.4f;
+// Mono at a modest quality: the marches play under the game from a small
+// install, and a march band's stereo picture is little of their charm.
+constexpr float kQuality = 0.0f;
+constexpr int kChannels = 1;
 
 // Loudness of each piece as RMS in dBFS: the in-game march sits lower, as
 // it plays under a player's thinking for many minutes.
@@ -33,11 +36,16 @@ bool Produce(Synth::Piece piece, const std::string& path, double rmsDb, std::uin
     options.TailSeconds = 4.0;
     options.Seed = seed;
     Synth::StereoBuffer mix = Synth::RenderPiece(piece, options);
+    if (kChannels == 1) {
+        for (std::size_t i = 0; i < mix.Frames(); ++i) {
+            mix.Left[i] = mix.Right[i] = 0.5f * (mix.Left[i] + mix.Right[i]);
+        }
+    }
     Synth::NormaliseLoudness(mix, rmsDb, kPeakCeilingDb);
     if (wav && !Synth::WriteWav(path + ".wav", mix)) {
         return false;
     }
-    if (!Synth::WriteVorbis(path, mix, kQuality, piece.Title)) {
+    if (!Synth::WriteVorbis(path, mix, kQuality, piece.Title, kChannels)) {
         return false;
     }
     const auto decoded = Synth::DecodeVorbis(path);

@@ -58,21 +58,26 @@ StereoBuffer Tone(std::size_t frames, double hz) {
     return b;
 }
 
-TEST(VorbisWriterTest, DecodesToExactlyTheFramesWritten) {
-    const std::string path = TempPath("tone.ogg");
-    // 441 Hz fits exactly 100 times into 100 periods of 100 samples: a
-    // seamless loop of an odd-looking length.
-    const StereoBuffer tone = Tone(44100 + 100, 441.0);
-    ASSERT_TRUE(WriteVorbis(path, tone, 0.4f, "tone"));
-    const auto decoded = DecodeVorbis(path);
-    ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->Frames(), tone.Frames());
-    // The codec's first and last blocks carry a little more coding noise
-    // than the rest; a gap or a jump would be hundreds of times rougher.
-    const LoopReport report = MeasureLoop(*decoded);
-    EXPECT_LE(report.SeamCurvature, 3.0f * report.TypicalCurvature);
-    EXPECT_NEAR(report.Peak, 0.5f, 0.05f);
-    std::remove(path.c_str());
+TEST(VorbisWriterTest, DecodesToExactlyTheFramesWrittenInStereoAndMono) {
+    for (int channels : {2, 1}) {
+        const std::string path = TempPath("tone.ogg");
+        // 441 Hz fits exactly 100 times into 100 periods of 100 samples: a
+        // seamless loop of an odd-looking length.
+        const StereoBuffer tone = Tone(44100 + 100, 441.0);
+        ASSERT_TRUE(WriteVorbis(path, tone, 0.4f, "tone", channels));
+        const auto decoded = DecodeVorbis(path);
+        ASSERT_TRUE(decoded.has_value()) << channels;
+        EXPECT_EQ(decoded->Frames(), tone.Frames());
+        if (channels == 1) {
+            EXPECT_EQ(decoded->Right, decoded->Left); // the same on both sides
+        }
+        // The codec's first and last blocks carry a little more coding noise
+        // than the rest; a gap or a jump would be hundreds of times rougher.
+        const LoopReport report = MeasureLoop(*decoded);
+        EXPECT_LE(report.SeamCurvature, 3.0f * report.TypicalCurvature) << channels;
+        EXPECT_NEAR(report.Peak, 0.5f, 0.05f);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(LoopCheckTest, FindsAStepAtTheWrap) {
