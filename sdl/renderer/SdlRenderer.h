@@ -9,9 +9,13 @@
 // display size (the window's client size, 640 x 480 for the game), which
 // Present scales into the real window where the window's ClientMapping puts
 // it: whole-number scales when the window is large enough, letterboxed.
-// BeginScene clears the frame to opaque black; drawing outside BeginScene
-// and EndScene is ignored. SaveScreenshot stores the frame as it was last
-// drawn. Full screen is the desktop's (Window::SetFullscreen); the display
+// A scene is recorded between BeginScene and EndScene and drawn into the
+// frame (cleared to opaque black first) at EndScene only when it differs
+// from the scene before; a Present after an unchanged scene shows nothing
+// new and returns at once, unless the window was exposed or the picture's
+// place changed. Changing or freeing textures makes the next scene draw.
+// Drawing outside BeginScene and EndScene is ignored. SaveScreenshot stores
+// the frame as it was last drawn. Full screen is the desktop's (Window::SetFullscreen); the display
 // mode of the screen is never changed, and SetDisplayMode only sets the
 // logical size (the window's client size and the frame's). The colour depth
 // asked for is ignored: the frame has 32 bits. The plug-in holds its own
@@ -51,6 +55,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -107,6 +112,7 @@ public:
                      float w, float h, float z) override;
     void SetBlendMode(int mode) override;
     bool SaveScreenshot(const std::string& fileName) override;
+    bool PresentWaitedForRefresh() const override { return presentWaited_; }
     int DisplayModeCount() override;
     int GetDisplayModes(Zandrel::tDisplayMode* modes, int bytes) override;
     Zandrel::Matrix4& BuildUnprojectMatrix(Zandrel::Matrix4& out,
@@ -124,8 +130,17 @@ public:
     bool Accelerated() const { return accelerated_; }
     // SDL_RenderGeometry calls so far (batching made visible).
     long long GeometryCalls() const { return batch_.Flushes(); }
+    // Scenes drawn into the frame so far (unchanged ones are not).
+    long long ScenesDrawn() const { return scenesDrawn_; }
+    // Pictures handed to the window so far.
+    long long FramesPresented() const { return framesPresented_; }
 
 private:
+    static int WatchWindowEvents(void* self, SDL_Event* event);
+    void ClearFrame();
+    // Draws the scene recorded so far at once, before something it uses
+    // changes; the rest of the scene is drawn directly.
+    void DrawRecorded();
     bool CreateFrame(int width, int height);
     bool CreateWhite();
     void ResizeFrame(int width, int height);
@@ -160,6 +175,20 @@ private:
     NRV::IEnvironment* registry_ = nullptr;
     bool ttf_ = false;
     bool accelerated_ = false;
+    bool vsync_ = false;
+    bool presentWaited_ = false;
+    bool watching_ = false;
+    // Whether the frame holds a picture the window has not shown yet.
+    bool sceneChanged_ = false;
+    // Texture contents changed since the last scene, so it must be drawn.
+    bool texturesChanged_ = true;
+    // The window lost its picture (exposed, shown, resized).
+    bool exposed_ = true;
+    long long scenesDrawn_ = 0;
+    long long framesPresented_ = 0;
+    // Source, target and the window's view of the picture last presented.
+    using PresentedPlace = std::array<int, 12>;
+    PresentedPlace presented_{};
     bool inScene_ = false;
     int width_ = 0;
     int height_ = 0;
