@@ -133,7 +133,13 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
             key.texture->SetScaleMode(key.filter);
         }
         texture = key.texture->Handle();
-        SDL_SetTextureBlendMode(texture, key.blend);
+        SDL_BlendMode blend = key.blend;
+        if (blend == SDL_BLENDMODE_BLEND && key.texture->Opaque() &&
+            std::all_of(vertices, vertices + vertexCount,
+                        [](const SDL_Vertex& v) { return v.color.a == 255; })) {
+            blend = SDL_BLENDMODE_NONE; // the same picture, copied
+        }
+        SDL_SetTextureBlendMode(texture, blend);
     }
     if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
         NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());

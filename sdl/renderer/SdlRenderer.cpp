@@ -91,7 +91,9 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer reports the vsync asked for but never waits:
+    // the shell paces it.
+    vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     maxTextureSize_ = TEXTURE_LIMIT;
     if (info.max_texture_width > 0) {
         maxTextureSize_ = std::min(maxTextureSize_, info.max_texture_width);
@@ -537,6 +539,9 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
         NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
         return false;
     }
+    own->SetOpaque(width == own->Width() && height == own->Height() &&
+                   std::all_of(pixels.begin(), pixels.end(),
+                               [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
     return true;
 }
 

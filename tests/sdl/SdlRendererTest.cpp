@@ -553,10 +553,9 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
         renderer.Present(nullptr, nullptr);
         EXPECT_EQ(renderer.ScenesDrawn() - drawn, step.drawn ? 1 : 0);
         EXPECT_EQ(renderer.FramesPresented() - presented, step.drawn ? 1 : 0);
-        if (!step.drawn) {
-            // Nothing shown, nothing waited for: the shell paces itself.
-            EXPECT_FALSE(renderer.PresentWaitedForRefresh());
-        }
+        // Nothing shown, or SDL's software renderer, which never waits
+        // for the refresh: either way the shell paces itself.
+        EXPECT_FALSE(renderer.PresentWaitedForRefresh());
     }
     renderer.Release();
 }
