@@ -453,6 +453,10 @@ GlyphFont* SdlRenderer::OwnFont(const Zandrel::XFont* font) const {
 }
 
 Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format) {
+    return MakeTexture(width, height, format, true);
+}
+
+Zandrel::XTexture* SdlRenderer::MakeTexture(int width, int height, int format, bool clear) {
     if (renderer_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateTexture Not initialised");
         return nullptr;
@@ -471,6 +475,12 @@ Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format)
     if (sdl == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateTexture %s", SDL_GetError());
         return nullptr;
+    }
+    texturesChanged_ = true; // it may sit where a freed texture was
+    if (!clear) {
+        textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
+        textureSet_.insert(textures_.back().get());
+        return textures_.back().get();
     }
     // Fresh textures are transparent black, a few lines at a time.
     const int lines = std::max(1, std::min(height, (1 << 20) / (width * 4)));

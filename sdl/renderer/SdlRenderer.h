@@ -141,6 +141,8 @@ private:
     // Draws the scene recorded so far at once, before something it uses
     // changes; the rest of the scene is drawn directly.
     void DrawRecorded();
+    // clear false: the caller fills every texel at once (decoded images).
+    Zandrel::XTexture* MakeTexture(int width, int height, int format, bool clear);
     bool CreateFrame(int width, int height);
     bool CreateWhite();
     void ResizeFrame(int width, int height);
