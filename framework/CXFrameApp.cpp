@@ -322,6 +322,7 @@ bool CXFrameApp::LoopPass() {
         }
         if (active_) {
             RunFrame();
+            PaceFrame();
         }
     } else {
         if (Platform::MessageQueue::Get(message) <= 0) {
@@ -342,6 +343,22 @@ bool CXFrameApp::LoopPass() {
 
 void CXFrameApp::StartTiming() {
     lastFrameTime_ = stepBase_ = timer.Now();
+    if (window_ != nullptr) {
+        pacer_.SetRefreshRate(window_->RefreshRate());
+    }
+}
+
+void CXFrameApp::PaceFrame() {
+    // Runs on a fixed step owe nothing to real time: they go as fast as
+    // they can.
+    if (runControl_ != nullptr && runControl_->Options().fixedStep > 0) {
+        return;
+    }
+    Zandrel::XRenderer* renderer = Renderer();
+    const bool waited = renderer != nullptr && renderer->PresentWaitedForRefresh();
+    if (std::uint32_t wait = pacer_.FrameDone(timer.Now(), waited); wait > 0) {
+        Platform::Clock::Sleep(wait);
+    }
 }
 
 void CXFrameApp::RunFrame() {

@@ -30,6 +30,7 @@
 #include "core/GlobalEvent.h"
 #include "framework/Console.h"
 #include "framework/DebugService.h"
+#include "framework/FramePacer.h"
 #include "framework/Framework.h"
 #include "framework/GUIGameStateManager.h"
 #include "framework/RegistrySettings.h"
@@ -133,6 +134,9 @@ protected:
     // One pass of the frame loop while active: fixed steps, updates, event
     // queues, drawing.
     void RunFrame();
+    // Waits for the display's next refresh when the frame's present did
+    // not (FramePacer.h); never in runs on a fixed step.
+    void PaceFrame();
     // The quit sequence.
     void Shutdown();
 
@@ -175,6 +179,7 @@ private:
     std::int32_t popAnyStateId_ = -1;
     std::int32_t shutDownId_ = -1;
 
+    FramePacer pacer_;
     double lastFrameTime_ = 0;
     double stepBase_ = 0;
     int exitCode_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/FixedStepClock.h"
 #include "platform/InputRecorder.h"
+#include "platform/RendererChoice.h"
 #include "platform/ScriptInjector.h"
 #include "platform/Trace.h"
 #include "platform/Window.h"
@@ -50,6 +51,8 @@ bool RunControl::Start(ISubclassManager* chain, LocalRegistry* settings) {
         if (clock != nullptr) {
             clock_ = clock.get();
             previousClock_ = Platform::Clock::SetSource(std::move(clock));
+            // Waiting for the display's refresh would only slow the run.
+            Platform::SetWaitForRefresh(false);
         } else {
             Fail("The fixed step is refused");
             ok = false;
@@ -191,6 +194,7 @@ void RunControl::Stop() {
         pointerInstalled_ = false;
     }
     if (clock_ != nullptr) {
+        Platform::SetWaitForRefresh(true);
         Platform::Clock::SetSource(std::move(previousClock_));
         clock_ = nullptr;
     }

@@ -10,6 +10,9 @@
 //     every loop pass:  BeginPass ... handle messages, update, draw ... EndPass
 //     Stop (after the loop; the destructor does it too)
 //
+// With a fixed step, renderers made during the run present without waiting
+// for the display's refresh, and the shell does not pace its frames.
+//
 // Frames are counted by BeginPass from 1. BeginPass moves the fixed-step
 // clock on by one step and posts the script's events of that frame to the
 // main window, so they are handled in the same pass. The recorder sees the

@@ -133,8 +133,19 @@ public:
     // built from Offset and Zoom, and leaves the world, view and projection
     // transforms set for whatever the caller draws next. Cells never written
     // show as magenta boxes; empty cells draw nothing; Dimmed halves every
-    // block colour. Every cell is visited, visible or not.
+    // block colour. Only the cells within the 640 x 480 view (and a margin
+    // of one) are visited, so a frame costs what shows, not what the level
+    // holds; an unusable Zoom or Offset visits every cell.
     void Display(Zandrel::XRenderer& renderer) const;
+    // The cells Display visits: columns left..right-1, rows top..bottom-1.
+    struct CellRange {
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        std::int32_t right = 0;
+        std::int32_t bottom = 0;
+        bool operator==(const CellRange&) const = default;
+    };
+    CellRange VisibleCells() const;
     // The mapping between window pixels of the 640 x 480 view and world
     // pixels that Display draws with; picking uses it to find cells.
     PointF WindowToWorld(PointF window) const;

@@ -2,6 +2,9 @@
 #include "game/XCamera.h"
 #include "plugins/XRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace TM {
 
 namespace {
@@ -50,8 +53,9 @@ void Level::Display(Zandrel::XRenderer& renderer) const {
     }
 
     static const Zandrel::tImageSection noSection;
-    for (std::int32_t x = 0; x < Width; ++x) {
-        for (std::int32_t y = 0; y < Height; ++y) {
+    const CellRange cells = VisibleCells();
+    for (std::int32_t x = cells.left; x < cells.right; ++x) {
+        for (std::int32_t y = cells.top; y < cells.bottom; ++y) {
             const Tile& tile = *CellAt(x, y);
             Vector3 p{CELL * float(x), CELL * float(y), 0};
             if (tile.TileType == TILE_NEVER_WRITTEN) {
@@ -74,6 +78,27 @@ void Level::Display(Zandrel::XRenderer& renderer) const {
     for (const auto& unit : units_) {
         unit->Draw(renderer);
     }
+}
+
+Level::CellRange Level::VisibleCells() const {
+    CellRange all{0, 0, Width, Height};
+    if (!std::isfinite(Zoom) || Zoom <= 0 || !std::isfinite(Offset.X) || !std::isfinite(Offset.Y)) {
+        return all;
+    }
+    const PointF first = WindowToWorld({0, 0});
+    const PointF last = WindowToWorld({VIEW_WIDTH, VIEW_HEIGHT});
+    // One cell more on every side: a cell that only touches the edge costs
+    // little, and rounding never drops one that shows.
+    auto cell = [](float world, std::int32_t limit) {
+        const double index = std::floor(double(world) / CELL);
+        return std::int32_t(std::clamp(index, -1.0, double(limit) + 1.0));
+    };
+    CellRange range;
+    range.left = std::clamp(cell(first.X, Width) - 1, 0, Width);
+    range.top = std::clamp(cell(first.Y, Height) - 1, 0, Height);
+    range.right = std::clamp(cell(last.X, Width) + 2, range.left, Width);
+    range.bottom = std::clamp(cell(last.Y, Height) + 2, range.top, Height);
+    return range;
 }
 
 PointF Level::WindowToWorld(PointF window) const {

@@ -148,11 +148,23 @@ void Window::Destroy() {
     MessageQueue::ForgetWindow(this);
     // The procedure may have destroyed the window already (reentrant Destroy).
     if (sdl_ != nullptr) {
+        // A renderer the loading screen left and no plug-in took over.
+        if (SDL_Renderer* renderer = SDL_GetRenderer(sdl_)) {
+            SDL_DestroyRenderer(renderer);
+        }
         SDL_DestroyWindow(sdl_);
         sdl_ = nullptr;
     }
     active_ = false;
     needsPaint_ = false;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (sdl_ == nullptr || SDL_GetWindowDisplayMode(sdl_, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
 }
 
 Rect Window::ClientRect() const {

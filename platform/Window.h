@@ -79,6 +79,8 @@ public:
     void CentreOnScreen();
     // The size of the screen the window is on.
     Point ScreenSize() const;
+    // The refresh rate of the window's display in Hz; 0 when unknown.
+    int RefreshRate() const;
     const ClientMapping& Mapping() const { return mapping_; }
     // How the picture is scaled into a larger real window (Whole at
     // creation); the mapping follows at once.

@@ -1,6 +1,7 @@
 #include "platform/WindowPainter.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/SdlRendererChoice.h"
 #include "platform/SdlWindow.h"
 #include "platform/SdlWindowPainter.h"
 
@@ -77,16 +78,13 @@ bool PaintBlackWithText(Window& window, const std::string& text, const std::stri
     if (sdl == nullptr) {
         return false;
     }
-    // A renderer of its own, destroyed at once: a window surface would keep
-    // a renderer plug-in from creating its renderer on the window later.
-    SDL_Renderer* renderer = SDL_CreateRenderer(sdl, -1, 0);
+    // The window's one renderer, left on it for the renderer plug-in.
+    SDL_Renderer* renderer = WindowRenderer(sdl);
     if (renderer == nullptr) {
-        NRV::DebugPrint("WindowPainter SDL_CreateRenderer: %s", SDL_GetError());
         return false;
     }
     DrawBlackWithText(*renderer, text, fontFile, pixelSize);
     SDL_RenderPresent(renderer);
-    SDL_DestroyRenderer(renderer);
     return true;
 }
 

@@ -2,10 +2,9 @@
 
 // Painting of the main window before any renderer plug-in exists: the
 // loading screen (black, one line of white text centred) and the plain
-// black client area. It draws with an SDL renderer of its own that it
-// destroys again, and never asks for the window's surface (on X11 that
-// would tie a hidden renderer to the window), so a renderer plug-in can
-// still create its own renderer on the window afterwards.
+// black client area. It draws with the window's renderer
+// (SdlRendererChoice.h), made here and left on the window for the renderer
+// plug-in to take over, so video is brought up once.
 //
 // The font is a TrueType file (the program lays the DejaVu fonts out beside
 // itself); a font that cannot be opened leaves the area black, with a debug

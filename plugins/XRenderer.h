@@ -59,6 +59,10 @@ public:
     virtual void EndScene() = 0;
     // Both rectangles optional (null): the whole frame to the whole window.
     virtual void Present(const tRect* source, const tRect* target) = 0;
+    // Whether the last Present waited for the display's refresh (vertical
+    // sync). When it did not (no sync, or nothing new to show), the shell
+    // paces its frames itself.
+    virtual bool PresentWaitedForRefresh() const { return false; }
 
     virtual bool ToggleFullscreen() = 0;
     virtual void SetDisplayMode(int width, int height, int format, int flags) = 0;

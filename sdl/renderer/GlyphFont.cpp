@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 namespace SdlRender {
 
@@ -25,7 +27,12 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(SDL_Renderer* renderer, const std::st
                                            int pointSize) {
     std::unique_ptr<GlyphFont> font(new GlyphFont());
     font->path_ = path;
-    font->font_ = TTF_OpenFont(path.c_str(), pointSize);
+    std::ifstream in(path, std::ios::binary);
+    font->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    SDL_RWops* stream = font->file_.empty() || font->file_.size() > std::size_t(INT_MAX)
+                            ? nullptr
+                            : SDL_RWFromConstMem(font->file_.data(), int(font->file_.size()));
+    font->font_ = stream != nullptr ? TTF_OpenFontRW(stream, 1, pointSize) : nullptr;
     if (font->font_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path.c_str(), TTF_GetError());
         return nullptr;

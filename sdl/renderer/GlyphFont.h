@@ -64,6 +64,10 @@ private:
 
     TTF_Font* font_ = nullptr;
     std::string path_;
+    // The font file, read whole: FreeType reading it through a file stream
+    // seeks for every table and glyph, a system call each. Kept while the
+    // font is open, which reads from it.
+    std::vector<char> file_;
     int height_ = 0;
     int lineSkip_ = 0;
     std::array<Glyph, 256> glyphs_{};

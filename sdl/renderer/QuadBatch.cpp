@@ -4,11 +4,13 @@
 #include "sdl/renderer/SdlTexture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace SdlRender {
 
 void QuadBatch::SetRenderer(SDL_Renderer* renderer) {
     Discard();
+    StopRecording();
     renderer_ = renderer;
 }
 
@@ -120,30 +122,104 @@ void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
     }
 }
 
+void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
+                     const int* indices, int indexCount) {
+    SDL_Texture* texture = nullptr;
+    if (key.texture != nullptr) {
+        if (key.texture->NeedsScaleMode(key.filter)) {
+            // Some back ends apply the filter at once, not in order with
+            // the drawing SDL still holds.
+            SDL_RenderFlush(renderer_);
+            key.texture->SetScaleMode(key.filter);
+        }
+        texture = key.texture->Handle();
+        SDL_BlendMode blend = key.blend;
+        if (blend == SDL_BLENDMODE_BLEND && key.texture->Opaque() &&
+            std::all_of(vertices, vertices + vertexCount,
+                        [](const SDL_Vertex& v) { return v.color.a == 255; })) {
+            blend = SDL_BLENDMODE_NONE; // the same picture, copied
+        }
+        SDL_SetTextureBlendMode(texture, blend);
+    }
+    if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
+        NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
+    }
+    ++flushes_;
+}
+
 void QuadBatch::Flush() {
     if (Empty()) {
         return;
     }
-    if (renderer_ != nullptr) {
-        SDL_Texture* texture = nullptr;
-        if (key_.texture != nullptr) {
-            if (key_.texture->NeedsScaleMode(key_.filter)) {
-                // Some back ends apply the filter at once, not in order with
-                // the drawing SDL still holds.
-                SDL_RenderFlush(renderer_);
-                key_.texture->SetScaleMode(key_.filter);
-            }
-            texture = key_.texture->Handle();
-            SDL_SetTextureBlendMode(texture, key_.blend);
-        }
-        if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
-                               indices_.data(), int(indices_.size())) != 0) {
-            NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
-        }
-        ++flushes_;
+    if (recording_) {
+        scene_.runs.push_back({key_, clip_, int(scene_.vertices.size()), int(vertices_.size()),
+                               int(scene_.indices.size()), int(indices_.size())});
+        scene_.vertices.insert(scene_.vertices.end(), vertices_.begin(), vertices_.end());
+        scene_.indices.insert(scene_.indices.end(), indices_.begin(), indices_.end());
+    } else if (renderer_ != nullptr) {
+        Draw(key_, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     }
     vertices_.clear();
     indices_.clear();
+}
+
+void QuadBatch::BeginRecording() {
+    Flush();
+    scene_.runs.clear();
+    scene_.vertices.clear();
+    scene_.indices.clear();
+    recording_ = true;
+}
+
+bool QuadBatch::DiffersFromLast() const {
+    if (!last_.valid || scene_.runs.size() != last_.runs.size() ||
+        scene_.vertices.size() != last_.vertices.size() ||
+        scene_.indices.size() != last_.indices.size()) {
+        return true;
+    }
+    for (std::size_t i = 0; i < scene_.runs.size(); ++i) {
+        const Run& a = scene_.runs[i];
+        const Run& b = last_.runs[i];
+        if (!(a.key == b.key) || a.clip.x != b.clip.x || a.clip.y != b.clip.y ||
+            a.clip.w != b.clip.w || a.clip.h != b.clip.h || a.vertexCount != b.vertexCount ||
+            a.indexCount != b.indexCount) {
+            return true;
+        }
+    }
+    return std::memcmp(scene_.vertices.data(), last_.vertices.data(),
+                       scene_.vertices.size() * sizeof(SDL_Vertex)) != 0 ||
+           std::memcmp(scene_.indices.data(), last_.indices.data(),
+                       scene_.indices.size() * sizeof(int)) != 0;
+}
+
+void QuadBatch::Replay() {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    for (const Run& run : scene_.runs) {
+        SDL_RenderSetClipRect(renderer_, &run.clip);
+        Draw(run.key, scene_.vertices.data() + run.firstVertex, run.vertexCount,
+             scene_.indices.data() + run.firstIndex, run.indexCount);
+    }
+}
+
+void QuadBatch::EndRecording() {
+    std::swap(scene_, last_);
+    last_.valid = true;
+    scene_.runs.clear();
+    scene_.vertices.clear();
+    scene_.indices.clear();
+    recording_ = false;
+}
+
+void QuadBatch::StopRecording() {
+    recording_ = false;
+    for (Scene* recording : {&scene_, &last_}) {
+        recording->runs.clear();
+        recording->vertices.clear();
+        recording->indices.clear();
+        recording->valid = false;
+    }
 }
 
 void QuadBatch::Discard() {

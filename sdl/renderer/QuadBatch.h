@@ -6,6 +6,12 @@
 // runs of consecutive quads (a level's tiles from one sheet, a line of
 // text). Everything that changes SDL's state outside the batch (clip,
 // target, reading pixels, destroying a texture) must Flush first.
+//
+// Recording: between BeginRecording and EndRecording the runs are kept, each
+// with its clip, instead of being handed to SDL, so that a scene equal to
+// the one before can be left undrawn (a still picture costs no drawing).
+// Replay draws what was recorded so far; StopRecording goes back to drawing
+// at once and forgets both recordings (texture contents may have changed).
 
 #include <SDL.h>
 
@@ -52,6 +58,18 @@ public:
     // Drops what was collected (the renderer is going away).
     void Discard();
 
+    void BeginRecording();
+    bool Recording() const { return recording_; }
+    // Whether the runs recorded (after a Flush) differ from those of the
+    // last EndRecording; true when there was none since StopRecording.
+    bool DiffersFromLast() const;
+    // Draws the recorded runs with their clips; the SDL clip is left at the
+    // last run's.
+    void Replay();
+    // Keeps the recording as the one the next scene is compared with.
+    void EndRecording();
+    void StopRecording();
+
     bool Empty() const { return vertices_.empty(); }
     // Whether the collected quads use the texture.
     bool Uses(const SdlTexture* texture) const { return !Empty() && key_.texture == texture; }
@@ -59,6 +77,22 @@ public:
     long long Flushes() const { return flushes_; }
 
 private:
+    struct Run {
+        BatchKey key;
+        SDL_Rect clip;
+        int firstVertex;
+        int vertexCount;
+        int firstIndex;
+        int indexCount;
+    };
+    struct Scene {
+        std::vector<Run> runs;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        bool valid = false;
+    };
+    void Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+              int indexCount);
     // False when nothing of the quad is left.
     bool Clip(const BatchKey& key, SDL_Vertex corners[4]) const;
     void Append(const BatchKey& key);
@@ -69,6 +103,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     long long flushes_ = 0;
+    bool recording_ = false;
+    Scene scene_;
+    Scene last_;
 };
 
 } // namespace SdlRender

@@ -4,6 +4,7 @@
 #include "Common/Grafik/PixelFormat.h"
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
+#include "platform/SdlRendererChoice.h"
 #include "platform/SdlWindow.h"
 #include "sdl/renderer/GlyphFont.h"
 #include "sdl/renderer/ImageUpload.h"
@@ -78,19 +79,21 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
         return false;
     }
     ttf_ = true;
-    renderer_ = SDL_CreateRenderer(
-        sdl, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // Taken over from the loading screen when it made one already.
+    renderer_ = Platform::WindowRenderer(sdl);
     if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (renderer_ == nullptr) {
-        NRV::DebugPrint("SdlRenderer::Initialize SDL_CreateRenderer: %s", SDL_GetError());
+        NRV::DebugPrint("SdlRenderer::Initialize No renderer for the window");
         Release();
         return false;
     }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    // SDL's software renderer reports the vsync asked for but never waits:
+    // the shell paces it.
+    vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     maxTextureSize_ = TEXTURE_LIMIT;
     if (info.max_texture_width > 0) {
         maxTextureSize_ = std::min(maxTextureSize_, info.max_texture_width);
@@ -115,11 +118,33 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     }
     registry_ = registry;
     ResetDrawingState();
+    SDL_AddEventWatch(&SdlRenderer::WatchWindowEvents, this);
+    watching_ = true;
     AttachAssets(registry);
     return true;
 }
 
+int SdlRenderer::WatchWindowEvents(void* self, SDL_Event* event) {
+    auto* renderer = static_cast<SdlRenderer*>(self);
+    if (event->type == SDL_WINDOWEVENT) {
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer->exposed_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return 1;
+}
+
 void SdlRenderer::ResetDrawingState() {
+    texturesChanged_ = true;
+    exposed_ = true;
+    presented_.fill(-2);
     world_ = view_ = projection_ = combined_ = Zandrel::Matrix4::Identity();
     combinedDirty_ = false;
     viewport_ = Zandrel::tViewport{0, 0, width_, height_, 0, 1};
@@ -175,6 +200,9 @@ void SdlRenderer::ResizeFrame(int width, int height) {
         (width == width_ && height == height_)) {
         return;
     }
+    if (inScene_) {
+        DrawRecorded();
+    }
     batch_.Flush();
     if (CreateFrame(width, height)) {
         viewport_ = Zandrel::tViewport{0, 0, width_, height_, 0, 1};
@@ -187,6 +215,10 @@ void SdlRenderer::ResizeFrame(int width, int height) {
 }
 
 void SdlRenderer::Release() {
+    if (watching_) {
+        SDL_DelEventWatch(&SdlRenderer::WatchWindowEvents, this);
+        watching_ = false;
+    }
     // The attachments go first: they point at the textures and fonts.
     assets_.Release();
     batch_.Discard();
@@ -236,26 +268,73 @@ bool SdlRenderer::BeginScene() {
         NRV::DebugPrint("SdlRenderer::BeginScene %s", SDL_GetError());
         return false;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The frame is cleared and drawn at EndScene, and only when the scene
+    // differs from the one before.
+    batch_.BeginRecording();
     ApplyClip();
     inScene_ = true;
     return true;
 }
 
+void SdlRenderer::ClearFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawRecorded() {
+    if (!batch_.Recording()) {
+        return;
+    }
+    batch_.Flush();
+    ClearFrame();
+    batch_.Replay();
+    batch_.StopRecording();
+    ++scenesDrawn_;
+    sceneChanged_ = true;
+    // The rest of this scene is drawn at once, and the next one in full.
+    texturesChanged_ = true;
+    ApplyClip();
+}
+
 void SdlRenderer::EndScene() {
     batch_.Flush();
+    if (batch_.Recording()) {
+        sceneChanged_ = texturesChanged_ || batch_.DiffersFromLast();
+        if (sceneChanged_) {
+            ClearFrame();
+            batch_.Replay();
+            ++scenesDrawn_;
+        }
+        batch_.EndRecording();
+        texturesChanged_ = false;
+    }
     inScene_ = false;
 }
 
 void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* target) {
+    presentWaited_ = false;
     if (renderer_ == nullptr || frame_ == nullptr || window_ == nullptr || !window_->Exists()) {
         return;
     }
+    DrawRecorded();
     batch_.Flush();
+    const Platform::ClientMapping& mapping = window_->Mapping();
+    const Zandrel::tRect none{-1, -1, -1, -1};
+    const Zandrel::tRect& was = source != nullptr ? *source : none;
+    const Zandrel::tRect& into = target != nullptr ? *target : none;
+    const PresentedPlace place{was.Left,      was.Top,       was.Right,         was.Bottom,
+                               into.Left,     into.Top,      into.Right,        into.Bottom,
+                               mapping.viewX, mapping.viewY, mapping.viewWidth, mapping.viewHeight};
+    if (!sceneChanged_ && !exposed_ && place == presented_) {
+        return; // the window shows this picture already
+    }
+    sceneChanged_ = false;
+    exposed_ = false;
+    presented_ = place;
+    presentWaited_ = vsync_;
+    ++framesPresented_;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const Platform::ClientMapping& mapping = window_->Mapping();
     // Whole-number scales stay sharp; any other scale (a window smaller than
     // the frame, or a picture filling the screen) gets a smoothed picture
     // instead of dropped or doubled lines.
@@ -375,6 +454,10 @@ GlyphFont* SdlRenderer::OwnFont(const Zandrel::XFont* font) const {
 }
 
 Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format) {
+    return MakeTexture(width, height, format, true);
+}
+
+Zandrel::XTexture* SdlRenderer::MakeTexture(int width, int height, int format, bool clear) {
     if (renderer_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateTexture Not initialised");
         return nullptr;
@@ -394,6 +477,12 @@ Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format)
         NRV::DebugPrint("SdlRenderer::CreateTexture %s", SDL_GetError());
         return nullptr;
     }
+    texturesChanged_ = true; // it may sit where a freed texture was
+    if (!clear) {
+        textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
+        textureSet_.insert(textures_.back().get());
+        return textures_.back().get();
+    }
     // Fresh textures are transparent black, a few lines at a time.
     const int lines = std::max(1, std::min(height, (1 << 20) / (width * 4)));
     std::vector<std::uint32_t> zeros(std::size_t(width) * std::size_t(lines), 0);
@@ -403,6 +492,7 @@ Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format)
     }
     textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
     textureSet_.insert(textures_.back().get());
+    texturesChanged_ = true; // it may sit where a freed texture was
     return textures_.back().get();
 }
 
@@ -411,9 +501,13 @@ void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
     if (own == nullptr) {
         return;
     }
+    if (inScene_) {
+        DrawRecorded();
+    }
     if (batch_.Uses(own)) {
         batch_.Flush();
     }
+    texturesChanged_ = true;
     if (stageTexture_ == texture) {
         stageTexture_ = nullptr;
     }
@@ -444,14 +538,21 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
         NRV::DebugPrint("SdlRenderer::FillTexture Image %d x %d cut to the texture's %d x %d",
                         image.Width(), image.Height(), own->Width(), own->Height());
     }
+    if (inScene_) {
+        DrawRecorded();
+    }
     if (batch_.Uses(own)) {
         batch_.Flush();
     }
+    texturesChanged_ = true;
     SDL_Rect area{0, 0, width, height};
     if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
         NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
         return false;
     }
+    own->SetOpaque(width == own->Width() && height == own->Height() &&
+                   std::all_of(pixels.begin(), pixels.end(),
+                               [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
     return true;
 }
 
@@ -484,6 +585,7 @@ Zandrel::XFont* SdlRenderer::CreateDefaultFont() {
         if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb")) {
             SDL_RWclose(probe);
             defaultFont_ = GlyphFont::Open(renderer_, path, DEFAULT_FONT_SIZE);
+            texturesChanged_ = true;
             if (defaultFont_ != nullptr) {
                 return defaultFont_.get();
             }

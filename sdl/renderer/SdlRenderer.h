@@ -11,12 +11,16 @@
 // it (whole-number scales, or filling the window keeping the aspect, as the
 // window's Scaling says), letterboxed; scales that are not whole numbers
 // are smoothed.
-// BeginScene clears the frame to opaque black; drawing outside BeginScene
-// and EndScene is ignored. SaveScreenshot stores the frame as it was last
-// drawn. Full screen is the desktop's (Window::SetFullscreen); the display
-// mode of the screen is never changed, and SetDisplayMode only sets the
-// logical size (the window's client size and the frame's). The colour depth
-// asked for is ignored: the frame has 32 bits. The plug-in holds its own
+// A scene is recorded between BeginScene and EndScene and drawn into the
+// frame (cleared to opaque black first) at EndScene only when it differs
+// from the scene before; a Present after an unchanged scene shows nothing
+// new and returns at once, unless the window was exposed or the picture's
+// place changed. Changing or freeing textures makes the next scene draw.
+// Drawing outside BeginScene and EndScene is ignored. SaveScreenshot stores
+// the frame as it was last drawn. Full screen is the desktop's
+// (Window::SetFullscreen); the display mode of the screen is never changed,
+// and SetDisplayMode only sets the logical size (the window's client size
+// and the frame's). The colour depth asked for is ignored: the frame has 32 bits. The plug-in holds its own
 // copy of the platform layer, so the WM_SIZE that Window::SetClientSize
 // posts from here stays in the plug-in's queue: the shell, which asked for
 // the size, sets its display size itself, and a real resize of the window
@@ -53,6 +57,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -109,6 +114,7 @@ public:
                      float w, float h, float z) override;
     void SetBlendMode(int mode) override;
     bool SaveScreenshot(const std::string& fileName) override;
+    bool PresentWaitedForRefresh() const override { return presentWaited_; }
     int DisplayModeCount() override;
     int GetDisplayModes(Zandrel::tDisplayMode* modes, int bytes) override;
     Zandrel::Matrix4& BuildUnprojectMatrix(Zandrel::Matrix4& out,
@@ -126,8 +132,19 @@ public:
     bool Accelerated() const { return accelerated_; }
     // SDL_RenderGeometry calls so far (batching made visible).
     long long GeometryCalls() const { return batch_.Flushes(); }
+    // Scenes drawn into the frame so far (unchanged ones are not).
+    long long ScenesDrawn() const { return scenesDrawn_; }
+    // Pictures handed to the window so far.
+    long long FramesPresented() const { return framesPresented_; }
 
 private:
+    static int WatchWindowEvents(void* self, SDL_Event* event);
+    void ClearFrame();
+    // Draws the scene recorded so far at once, before something it uses
+    // changes; the rest of the scene is drawn directly.
+    void DrawRecorded();
+    // clear false: the caller fills every texel at once (decoded images).
+    Zandrel::XTexture* MakeTexture(int width, int height, int format, bool clear);
     bool CreateFrame(int width, int height);
     bool CreateWhite();
     void ResizeFrame(int width, int height);
@@ -162,6 +179,20 @@ private:
     NRV::IEnvironment* registry_ = nullptr;
     bool ttf_ = false;
     bool accelerated_ = false;
+    bool vsync_ = false;
+    bool presentWaited_ = false;
+    bool watching_ = false;
+    // Whether the frame holds a picture the window has not shown yet.
+    bool sceneChanged_ = false;
+    // Texture contents changed since the last scene, so it must be drawn.
+    bool texturesChanged_ = true;
+    // The window lost its picture (exposed, shown, resized).
+    bool exposed_ = true;
+    long long scenesDrawn_ = 0;
+    long long framesPresented_ = 0;
+    // Source, target and the window's view of the picture last presented.
+    using PresentedPlace = std::array<int, 12>;
+    PresentedPlace presented_{};
     bool inScene_ = false;
     int width_ = 0;
     int height_ = 0;

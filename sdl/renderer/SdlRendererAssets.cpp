@@ -90,7 +90,7 @@ void SdlRenderer::AttachImages(IAssetLoader& loader, NRV::IEnvironment& registry
         if (NRV::Graphic::BitsPerPixel(format) == 0) {
             format = NRV::Graphic::IDF_A8R8G8B8;
         }
-        Zandrel::XTexture* texture = CreateTexture(image->Width(), image->Height(), format);
+        Zandrel::XTexture* texture = MakeTexture(image->Width(), image->Height(), format, false);
         if (texture == nullptr) {
             continue;
         }

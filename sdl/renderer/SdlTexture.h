@@ -24,6 +24,11 @@ public:
 
     SDL_Texture* Handle() const { return texture_; }
     bool HasAlpha() const { return hasAlpha_; }
+    // Whether every texel is opaque (set by whoever fills it): blending it
+    // at full alpha is a plain copy, which SDL's software renderer does
+    // several times faster.
+    bool Opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
 
     // Sets the filter only when it changes. The caller flushes SDL's queued
     // drawing first, because some SDL back ends apply it at once.
@@ -36,6 +41,7 @@ private:
     int height_;
     int format_;
     bool hasAlpha_;
+    bool opaque_ = false;
     SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace TM {
@@ -210,4 +211,52 @@ TEST_F(LevelDisplayTest, TileTypeOutsideTableDrawsWithoutSection) {
 }
 
 } // namespace
+TEST(LevelVisibleCellsTest, EveryCellInTheViewIsVisitedAndLittleElse) {
+    struct Case {
+        const char* name;
+        PointF offset;
+        float zoom;
+        bool all; // the camera is unusable: every cell
+    };
+    const Case cases[] = {
+        {"new level", {-320, 240}, 1, false},
+        {"scrolled into the middle", {900, -1300}, 1, false},
+        {"half a cell off", {-304, 224}, 1, false},
+        {"zoomed out", {-320, 240}, 2, false},
+        {"zoomed in", {500, -700}, 0.5f, false},
+        {"beyond the level", {100000, 100000}, 1, false},
+        {"zoom 0", {-320, 240}, 0, true},
+        {"zoom not a number", {-320, 240}, std::nanf(""), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level level;
+        level.Init(100, 80);
+        level.Offset = c.offset;
+        level.Zoom = c.zoom;
+        const Level::CellRange range = level.VisibleCells();
+        if (c.all) {
+            EXPECT_EQ(range, (Level::CellRange{0, 0, 100, 80}));
+            continue;
+        }
+        int shown = 0;
+        for (int x = 0; x < 100; ++x) {
+            for (int y = 0; y < 80; ++y) {
+                const float size = float(Level::CELL_SIZE);
+                PointF a = level.WorldToWindow({float(x) * size, float(y) * size});
+                PointF b = level.WorldToWindow({float(x + 1) * size, float(y + 1) * size});
+                if (b.X <= 0 || a.X >= 640 || b.Y <= 0 || a.Y >= 480) {
+                    continue;
+                }
+                ++shown;
+                EXPECT_TRUE(x >= range.left && x < range.right && y >= range.top &&
+                            y < range.bottom)
+                    << x << "," << y;
+            }
+        }
+        const int visited = (range.right - range.left) * (range.bottom - range.top);
+        EXPECT_LE(visited, 2 * shown + 100);
+    }
+}
+
 } // namespace TM

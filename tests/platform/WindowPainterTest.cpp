@@ -1,6 +1,7 @@
 #include "platform/WindowPainter.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/SdlRendererChoice.h"
 #include "platform/SdlWindow.h"
 #include "platform/SdlWindowPainter.h"
 #include "platform/Window.h"
@@ -75,15 +76,17 @@ TEST(WindowPainterTest, DrawsBlackWithTheTextCentredInWhite) {
     }
 }
 
-TEST(WindowPainterTest, ARendererCanBeCreatedOnThePaintedWindow) {
+TEST(WindowPainterTest, ThePaintedWindowKeepsItsRendererForThePlugin) {
     auto window = Window::Create(Platform::WS_VISIBLE, 300, 150, "Tinmarch", 0, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Platform::PaintBlackWithText(*window, "loading...", FONT, 14));
-    SDL_Renderer* renderer = SDL_CreateRenderer(Platform::SdlWindowOf(window.get()), -1, 0);
-    EXPECT_NE(renderer, nullptr) << SDL_GetError();
-    if (renderer != nullptr) {
-        SDL_DestroyRenderer(renderer);
-    }
+    SDL_Window* sdl = Platform::SdlWindowOf(window.get());
+    SDL_Renderer* painted = SDL_GetRenderer(sdl);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(Platform::WindowRenderer(sdl), painted);
+    EXPECT_TRUE(Platform::PaintBlackWithText(*window, "loading...", FONT, 14));
+    EXPECT_EQ(SDL_GetRenderer(sdl), painted);
+    // Destroying the window frees the renderer no one took over.
 }
 
 } // namespace

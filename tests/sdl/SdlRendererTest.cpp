@@ -513,6 +513,53 @@ TEST(SdlRendererBatchTest, RunsOfOneTextureGoOutInOneGeometryCall) {
     renderer.Release();
 }
 
+TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
+    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
+                                           0, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SdlRender::SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    Zandrel::tImageSection section;
+    section.Texture = renderer.CreateTexture(8, 8, 7);
+    section.UpdateCoordinates();
+    NRV::Graphic::ImageData red;
+    red.CreateData(8, 8, NRV::Graphic::IDF_A8R8G8B8);
+    for (int y = 0; y < 8; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(red.LineData(y));
+        std::fill(line, line + 8, 0xFFFF0000u);
+    }
+
+    struct Step {
+        const char* name;
+        float x;
+        bool refill; // the texture's pixels change before the scene
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"first scene", 10, false, true},           {"the same again", 10, false, false},
+        {"moved by a pixel", 11, false, true},      {"still again", 11, false, false},
+        {"same quads, new pixels", 11, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.refill) {
+            ASSERT_TRUE(renderer.FillTexture(section.Texture, red));
+        }
+        const long long drawn = renderer.ScenesDrawn();
+        const long long presented = renderer.FramesPresented();
+        ASSERT_TRUE(renderer.BeginScene());
+        renderer.DrawSection(step.x, 20, section, 0xFFFFFFFF, -1, -1, 0);
+        renderer.EndScene();
+        renderer.Present(nullptr, nullptr);
+        EXPECT_EQ(renderer.ScenesDrawn() - drawn, step.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.FramesPresented() - presented, step.drawn ? 1 : 0);
+        // Nothing shown, or SDL's software renderer, which never waits
+        // for the refresh: either way the shell paces itself.
+        EXPECT_FALSE(renderer.PresentWaitedForRefresh());
+    }
+    renderer.Release();
+}
+
 TEST(SdlRendererMessagesTest, FailuresAreReported) {
     auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererMessages", 0,
                                            nullptr, nullptr);
