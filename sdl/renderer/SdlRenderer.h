@@ -20,11 +20,11 @@
 // the frame as it was last drawn. Full screen is the desktop's
 // (Window::SetFullscreen); the display mode of the screen is never changed,
 // and SetDisplayMode only sets the logical size (the window's client size
-// and the frame's). The colour depth asked for is ignored: the frame has 32 bits. The plug-in holds its own
-// copy of the platform layer, so the WM_SIZE that Window::SetClientSize
-// posts from here stays in the plug-in's queue: the shell, which asked for
-// the size, sets its display size itself, and a real resize of the window
-// still reaches it through SDL.
+// and the frame's). The colour depth asked for is ignored: the frame has 32
+// bits. The plug-in holds its own copy of the platform layer, so the WM_SIZE
+// that Window::SetClientSize posts from here stays in the plug-in's queue:
+// the shell, which asked for the size, sets its display size itself, and a
+// real resize of the window still reaches it through SDL.
 //
 // Coordinates. DrawBox, DrawSection and the texts are in display pixels of
 // the frame. DrawQuad, DrawRect and DrawFrame are in world space: the
