@@ -240,8 +240,11 @@ void CXFrameApp::ResizeClient(int width, int height) {
         return;
     }
     Platform::Rect client = window_->ClientRect();
-    if (client.right - client.left != width || client.bottom - client.top != height) {
+    bool sizeDiffers = client.right - client.left != width || client.bottom - client.top != height;
+    if (sizeDiffers) {
         window_->SetClientSize(width, height);
+    }
+    if (sizeDiffers || window_->Position() != window_->CentredPosition()) {
         window_->CentreOnScreen();
     }
 }

@@ -111,6 +111,32 @@ TEST_F(CXFrameAppTest, WindowHasTheClientSizeAndTheChainEndsInTheShell) {
     EXPECT_EQ(app->Subclasses().HandlerNames(), (std::vector<std::string>{"MainApp"}));
 }
 
+TEST_F(CXFrameAppTest, DisplayModeCentresTheWindowWhenPositionOrSizeDiffer) {
+    struct Case {
+        const char* name;
+        Platform::Point movedTo;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"moved, same size", {3, 5}, 640, 480},
+        {"centred, other size", {-1, -1}, 800, 600},
+    };
+    Platform::Window& window = *app->Window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.SetClientSize(640, 480);
+        window.CentreOnScreen();
+        if (c.movedTo.x >= 0) {
+            window.SetPosition(c.movedTo.x, c.movedTo.y);
+            ASSERT_NE(window.Position(), window.CentredPosition());
+        }
+        app->SetDisplayMode(c.width, c.height, 32);
+        EXPECT_EQ(window.ClientRect().right, c.width);
+        EXPECT_EQ(window.Position(), window.CentredPosition());
+    }
+}
+
 TEST_F(CXFrameAppTest, StallRunsAtMost25FixedStepsAndDropsTheRest) {
     ASSERT_TRUE(app->OnInit());
     app->StartTiming();
