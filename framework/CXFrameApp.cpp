@@ -7,6 +7,7 @@
 #include "framework/RunControl.h"
 #include "input/XInput.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -86,6 +87,7 @@ CXFrameApp::CXFrameApp()
 }
 
 CXFrameApp::~CXFrameApp() {
+    Platform::DisplayLoss::Watch(nullptr);
     ReleaseEvents();
     EventQueue::Instance().RemoveListener(this);
     RemoveListener(this);
@@ -118,6 +120,8 @@ void CXFrameApp::ReleaseEvents() {
 
 bool CXFrameApp::Create(std::uint32_t style, int width, int height, const std::string& title,
                         int iconId) {
+    // Until Run has read the settings there is nothing worth writing.
+    Platform::DisplayLoss::Watch(nullptr);
     window_ = Platform::Window::Create(style | Platform::WS_CAPTION, width, height, title, iconId,
                                        &CXFrameApp::StaticWindowProc, this);
     if (window_ == nullptr) {
@@ -262,6 +266,7 @@ int CXFrameApp::Run() {
             LoadSettings(stream);
         }
     }
+    Platform::DisplayLoss::Watch([this] { SaveSettingsFile(); });
     for (const std::string& argument : Arguments()) {
         if (argument.rfind("/log:", 0) != 0) {
             continue;
@@ -462,11 +467,7 @@ void CXFrameApp::DrawConsole(Zandrel::XRenderer& renderer) {
 void CXFrameApp::Shutdown() {
     stateManager_.PopAll();
     SendFrameEvent(XFE_QUITTING);
-    IO::ByteBuffer settings;
-    IO::MemoryStream stream(settings, IO::STREAM_WRITE);
-    SaveSettings(stream);
-    stream.Close();
-    IO::SaveBufferToFileReplacing(UserDataPath(SETTINGS_FILE), settings);
+    SaveSettingsFile();
     displayer_.DeleteAll();
     displayer_.PurgeDeleted();
     if (Renderer() != nullptr) {
@@ -480,6 +481,14 @@ void CXFrameApp::Shutdown() {
         window_->Destroy();
     }
     loopEnded_ = true;
+}
+
+void CXFrameApp::SaveSettingsFile() {
+    IO::ByteBuffer settings;
+    IO::MemoryStream stream(settings, IO::STREAM_WRITE);
+    SaveSettings(stream);
+    stream.Close();
+    IO::SaveBufferToFileReplacing(UserDataPath(SETTINGS_FILE), settings);
 }
 
 bool CXFrameApp::ProcessEvent(const tXFrameEvent& event) {

@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "tests/testkit/FakeInput.h"
@@ -39,6 +40,7 @@ public:
     std::vector<float> updates;
     int fixedSteps = 0;
     int quitAfterUpdates = -1;
+    int loseDisplayAfterUpdates = -1;
 
     bool OnInit() override {
         rendererLibrary = "fake_renderer";
@@ -51,6 +53,9 @@ public:
         updates.push_back(elapsed);
         if (int(updates.size()) == quitAfterUpdates) {
             NRV::EventQueue::Instance().PostEvent("App.ShutDown", 0, 0, 0, 0);
+        }
+        if (int(updates.size()) == loseDisplayAfterUpdates) {
+            Platform::DisplayLoss::Lost();
         }
     }
     void UpdateFixed() override { ++fixedSteps; }
@@ -87,6 +92,13 @@ protected:
     }
 
     void Advance(double seconds) { now += std::uint64_t(seconds * 1e9); }
+    // The settings file the run wrote, read into a fresh framework.
+    bool ReadSavedSettings(NRV::Gamebase::Framework& reader) {
+        NRV::IO::ByteBuffer saved =
+            NRV::IO::LoadFileToBuffer((home / "NRV Games" / "Tinmarch" / "zandrel.cfg").string());
+        NRV::IO::MemoryStream in;
+        return in.OpenRead(saved, NRV::IO::STREAM_READ) && reader.LoadSettings(in);
+    }
 
     fs::path home;
     std::uint64_t now = 1'000'000'000;
@@ -249,14 +261,21 @@ TEST_F(CXFrameAppTest, ShutDownEventEndsTheRunAndWritesTheConfiguration) {
     EXPECT_EQ(app->updates.size(), 3u);
     EXPECT_FALSE(app->Window()->Exists());
 
-    NRV::IO::ByteBuffer saved =
-        NRV::IO::LoadFileToBuffer((home / "NRV Games" / "Tinmarch" / "zandrel.cfg").string());
     NRV::Gamebase::Framework reader;
-    NRV::IO::MemoryStream in;
-    in.OpenRead(saved, NRV::IO::STREAM_READ);
-    ASSERT_TRUE(reader.LoadSettings(in));
+    ASSERT_TRUE(ReadSavedSettings(reader));
     EXPECT_EQ(reader.MusicVolume(), 42);
     EXPECT_EQ(reader.DisplayMode().Width, 640);
+}
+
+// The X server going away mid-frame: the process ends at once, cleanly, with
+// the settings kept.
+TEST_F(CXFrameAppTest, DisplayLostMidFrameEndsTheProcessWithTheSettingsWritten) {
+    app->loseDisplayAfterUpdates = 2;
+    app->SetInt("Music.Volume", 42);
+    EXPECT_EXIT(app->Run(), ::testing::ExitedWithCode(0), "");
+    NRV::Gamebase::Framework reader;
+    ASSERT_TRUE(ReadSavedSettings(reader));
+    EXPECT_EQ(reader.MusicVolume(), 42);
 }
 
 TEST_F(CXFrameAppTest, CloseButtonQuits) {
