@@ -74,6 +74,11 @@ Level& Level::operator=(const Level& other) {
 }
 
 void Level::Update(float seconds) {
+    // NaN would stick in StepTime and stop every later step; a negative
+    // time would run the animations backwards.
+    if (!(seconds >= 0.0f)) {
+        return;
+    }
     while (StepTime + seconds >= STEP_SECONDS) {
         float part = STEP_SECONDS - StepTime;
         AnimateUnits(part);

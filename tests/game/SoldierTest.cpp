@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using TM::Level;
@@ -231,6 +233,22 @@ TEST_F(SoldierTest, UpdateRunsOneStepPerFiftiethOfASecondAndAnimatesByTheFrameTi
     // A frame time too large to count down runs one step instead of hanging.
     level.Update(1e30f);
     EXPECT_EQ(Soldier().Position.X, 20);
+}
+
+TEST_F(SoldierTest, UpdateIgnoresAFrameTimeThatIsNegativeOrNotANumber) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), -0.05f,
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        Build({{"r...", "####"}});
+        level.Update(0.03f);
+        assets.advanced.clear();
+        level.Update(bad);
+        EXPECT_EQ(Soldier().Position.X, 17);
+        EXPECT_TRUE(assets.advanced.empty());
+        EXPECT_NEAR(level.StepTime, 0.01f, 1e-6);
+        level.Update(0.01f);
+        EXPECT_EQ(Soldier().Position.X, 18);
+    }
 }
 
 } // namespace
