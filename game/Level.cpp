@@ -385,7 +385,9 @@ void Level::ResetForPlay() {
     Out = 0;
     for (const std::unique_ptr<Unit>& unit : units_) {
         unit->RestoreStart();
-        if (unit->IsSoldier()) {
+        // A splash belongs to the run that made it: it has no start of its
+        // own and would stand frozen at (0, 0) until the next run.
+        if (unit->IsSoldier() || unit->UnitType == UnitSplash) {
             unit->Dead = 1;
         }
     }

@@ -163,6 +163,16 @@ TEST_F(SoldierTest, DrownsOnWaterLeavingASplashThatLastsEightTenthsOfASecond) {
     EXPECT_EQ(level.Units().size(), 1u);
 }
 
+TEST_F(SoldierTest, ResetForPlayRemovesSplashesWithTheSoldiers) {
+    Build({{"R....", "##~##"}});
+    Steps(49);
+    ASSERT_EQ(level.Units().back()->UnitType, TM::UnitSplash);
+    level.ResetForPlay();
+    for (const auto& unit : level.Units()) {
+        EXPECT_NE(unit->UnitType, TM::UnitSplash);
+    }
+}
+
 TEST_F(SoldierTest, WaterIsOnlyASingleOrLongBlockInWaterColour) {
     Build({{"r.........", "####=-####"}});
     TM::Tile bridge = level.GetTile(4, 1);
