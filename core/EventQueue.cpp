@@ -52,7 +52,14 @@ std::int32_t EventQueue::EventId(const std::string& name) {
 }
 
 void EventQueue::AddListener(IGlobalEventListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) {
+    // A listener waiting in pendingAdd_ is as good as listed: appending it
+    // again would deliver every later event to it twice.
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end() ||
+        std::find(pendingAdd_.begin(), pendingAdd_.end(), listener) != pendingAdd_.end()) {
+        // Removed and added again within one delivery: it stays.
+        if (pendingRemove_.erase(listener) > 0) {
+            listener->Removed = false;
+        }
         return;
     }
     if (processing_) {
@@ -65,7 +72,9 @@ void EventQueue::AddListener(IGlobalEventListener* listener) {
 }
 
 void EventQueue::RemoveListener(IGlobalEventListener* listener) {
-    if (processing_) {
+    // Erasing during a send would shift the list under SendEvent's walk and
+    // skip the listener after the removed one.
+    if (processing_ || sendDepth_ > 0) {
         listenersChanged_ = true;
         listener->Removed = true;
         pendingRemove_.insert(listener);
@@ -141,13 +150,24 @@ void EventQueue::SendEvent(const std::string& name, const std::string& text, std
 }
 
 void EventQueue::SendEvent(const tGlobalEvent& event) {
+    ++sendDepth_;
     // Index walk: a listener may add others while it handles the event.
+    // Removed listeners are recognised by the set, not by their mark: one
+    // that removed itself may already be destroyed.
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
         IGlobalEventListener* listener = listeners_[i];
-        if (!listener->Removed) {
+        if (!pendingRemove_.contains(listener)) {
             tGlobalEvent copy = event;
             listener->ProcessEvent(copy);
         }
+    }
+    --sendDepth_;
+    if (sendDepth_ == 0 && !processing_) {
+        for (IGlobalEventListener* removed : pendingRemove_) {
+            std::erase(listeners_, removed);
+        }
+        pendingRemove_.clear();
+        listenersChanged_ = false;
     }
 }
 

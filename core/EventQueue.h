@@ -5,7 +5,9 @@
 // Re-entrancy is the design concern: listeners may post, send, add and
 // remove listeners from inside ProcessEvent. While a batch is delivered,
 // additions and removals are deferred to its end, posted events go to the
-// next batch, and sent events are delivered at once. Delivery is listener by
+// next batch, and sent events are delivered at once. Removals made while an
+// event is sent outside a batch wait for the send to end, so no listener
+// misses it. A listener is never listed twice, however often it is added. Delivery is listener by
 // listener: the first listener sees all events of the batch before the
 // second sees any. ProcessEvents itself is never called from a listener.
 
@@ -66,6 +68,8 @@ private:
     std::map<std::string, std::int32_t> names_;
     bool processing_ = false;
     bool listenersChanged_ = false;
+    // Sends under way; removals wait for the outermost one to finish.
+    int sendDepth_ = 0;
 };
 
 } // namespace NRV

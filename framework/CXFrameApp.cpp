@@ -7,6 +7,7 @@
 #include "framework/RunControl.h"
 #include "input/XInput.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -85,6 +86,7 @@ CXFrameApp::CXFrameApp()
 }
 
 CXFrameApp::~CXFrameApp() {
+    Platform::DisplayLoss::Watch(nullptr);
     ReleaseEvents();
     EventQueue::Instance().RemoveListener(this);
     RemoveListener(this);
@@ -117,6 +119,8 @@ void CXFrameApp::ReleaseEvents() {
 
 bool CXFrameApp::Create(std::uint32_t style, int width, int height, const std::string& title,
                         int iconId) {
+    // Until Run has read the settings there is nothing worth writing.
+    Platform::DisplayLoss::Watch(nullptr);
     window_ = Platform::Window::Create(style | Platform::WS_CAPTION, width, height, title, iconId,
                                        &CXFrameApp::StaticWindowProc, this);
     if (window_ == nullptr) {
@@ -239,8 +243,11 @@ void CXFrameApp::ResizeClient(int width, int height) {
         return;
     }
     Platform::Rect client = window_->ClientRect();
-    if (client.right - client.left != width || client.bottom - client.top != height) {
+    bool sizeDiffers = client.right - client.left != width || client.bottom - client.top != height;
+    if (sizeDiffers) {
         window_->SetClientSize(width, height);
+    }
+    if (sizeDiffers || window_->Position() != window_->CentredPosition()) {
         window_->CentreOnScreen();
     }
 }
@@ -260,6 +267,7 @@ int CXFrameApp::Run() {
         }
     }
     ApplyScaling();
+    Platform::DisplayLoss::Watch([this] { SaveSettingsFile(); });
     for (const std::string& argument : Arguments()) {
         if (argument.rfind("/log:", 0) != 0) {
             continue;
@@ -486,11 +494,7 @@ void CXFrameApp::DrawConsole(Zandrel::XRenderer& renderer) {
 void CXFrameApp::Shutdown() {
     stateManager_.PopAll();
     SendFrameEvent(XFE_QUITTING);
-    IO::ByteBuffer settings;
-    IO::MemoryStream stream(settings, IO::STREAM_WRITE);
-    SaveSettings(stream);
-    stream.Close();
-    IO::SaveBufferToFileReplacing(UserDataPath(SETTINGS_FILE), settings);
+    SaveSettingsFile();
     displayer_.DeleteAll();
     displayer_.PurgeDeleted();
     if (Renderer() != nullptr) {
@@ -504,6 +508,14 @@ void CXFrameApp::Shutdown() {
         window_->Destroy();
     }
     loopEnded_ = true;
+}
+
+void CXFrameApp::SaveSettingsFile() {
+    IO::ByteBuffer settings;
+    IO::MemoryStream stream(settings, IO::STREAM_WRITE);
+    SaveSettings(stream);
+    stream.Close();
+    IO::SaveBufferToFileReplacing(UserDataPath(SETTINGS_FILE), settings);
 }
 
 bool CXFrameApp::ProcessEvent(const tXFrameEvent& event) {

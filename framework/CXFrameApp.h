@@ -139,6 +139,9 @@ protected:
     void PaceFrame();
     // The quit sequence.
     void Shutdown();
+    // Writes the settings file; also all that is done when the display goes
+    // away, since nothing that draws can run then.
+    void SaveSettingsFile();
 
 private:
     static Platform::LResult StaticWindowProc(Platform::WindowHandle window, std::uint32_t message,

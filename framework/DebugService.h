@@ -1,6 +1,6 @@
 #pragma once
 
-// The log service (see IDebugService.h).
+// The log service (see core/IDebugService.h).
 //
 // Viewer side: the text and a line feed go to the debug viewer the way
 // DebugPrint sends them, so they are dropped while debug prints are switched
@@ -10,7 +10,7 @@
 // file that cannot be opened gets nothing and the failure is reported with a
 // debug print.
 
-#include "framework/IDebugService.h"
+#include "core/IDebugService.h"
 
 #include <map>
 #include <string>

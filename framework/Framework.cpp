@@ -15,8 +15,6 @@
 #include "util/Chunk.h"
 #include "util/MemoryStream.h"
 
-#include <cerrno>
-
 namespace NRV::Gamebase {
 
 namespace {
@@ -449,9 +447,10 @@ bool Framework::SetProject(const std::string& projectFile, const std::string& su
     projectFile_ = projectFile;
     settingsFolder_ = subFolder.empty() ? Platform::Folders::AppDataFolder()
                                         : Platform::Folders::UserDataFolder(subFolder);
-    if (!subFolder.empty() && !Platform::Folders::CreateFolder(settingsFolder_)) {
+    Platform::Folders::CreateFailure failure;
+    if (!subFolder.empty() && !Platform::Folders::CreateFolder(settingsFolder_, &failure)) {
         DebugPrint("Win::Util::CreateSubDir  Failed to create directory %s (%x)",
-                   settingsFolder_.c_str(), unsigned(errno));
+                   failure.Folder.c_str(), unsigned(failure.Code));
         return false;
     }
     // A missing or broken project is reported by the loader; the game then

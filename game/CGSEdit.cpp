@@ -156,14 +156,7 @@ void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
     if ((buttons & BUTTON_LEFT) == 0) {
         ready_ = 1;
     }
-    const PointF world = level_.WindowToWorld({float(event.Param1), float(event.Param2)});
-    // Far outside any level a float does not fit an integer; such a point
-    // hits no cell and no unit either way.
-    auto truncated = [](float v) {
-        constexpr float LIMIT = 2.0e9f;
-        return std::int32_t(std::isfinite(v) ? std::fmax(-LIMIT, std::fmin(LIMIT, v)) : 0.0f);
-    };
-    cursor_ = {truncated(world.X), truncated(world.Y)};
+    cursor_ = TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
     if (unitMode_ != 0) {
         EditUnits(buttons);
     } else {

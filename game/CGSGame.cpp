@@ -587,8 +587,7 @@ void CGSGame::OnAppDeactivated() {
 }
 
 void CGSGame::OnMouseMoved(const GUI::OutputEvent& event) {
-    const PointF world = level_.WindowToWorld({float(event.Param1), float(event.Param2)});
-    mouseWorld_ = {std::int32_t(world.X), std::int32_t(world.Y)};
+    mouseWorld_ = TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
     mouseOverLevel_ = true;
 }
 

@@ -4,6 +4,7 @@
 // downwards) or, for block origins, in cells. Rectangles exclude their right
 // and bottom edges.
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -37,5 +38,17 @@ struct PointF {
     float X = 0.0f;
     float Y = 0.0f;
 };
+
+// A world position in whole pixels, truncated toward zero. Far outside any
+// level (a huge view offset or zoom) a float does not fit an integer: such
+// coordinates stop at +-2e9, and ones that are not finite become 0; either
+// way the point hits no cell and no unit.
+inline Point TruncatedPoint(PointF p) {
+    auto truncated = [](float v) {
+        constexpr float LIMIT = 2.0e9f;
+        return std::int32_t(std::isfinite(v) ? std::fmax(-LIMIT, std::fmin(LIMIT, v)) : 0.0f);
+    };
+    return {truncated(p.X), truncated(p.Y)};
+}
 
 } // namespace TM

@@ -75,6 +75,11 @@ Level& Level::operator=(const Level& other) {
 }
 
 void Level::Update(float seconds) {
+    // NaN would stick in StepTime and stop every later step; a negative
+    // time would run the animations backwards.
+    if (!(seconds >= 0.0f)) {
+        return;
+    }
     while (StepTime + seconds >= STEP_SECONDS) {
         float part = STEP_SECONDS - StepTime;
         AnimateUnits(part);
@@ -385,7 +390,9 @@ void Level::ResetForPlay() {
     StepsRun = 0;
     for (const std::unique_ptr<Unit>& unit : units_) {
         unit->RestoreStart();
-        if (unit->IsSoldier()) {
+        // A splash belongs to the run that made it: it has no start of its
+        // own and would stand frozen at (0, 0) until the next run.
+        if (unit->IsSoldier() || unit->UnitType == UnitSplash) {
             unit->Dead = 1;
         }
     }

@@ -6,7 +6,8 @@
 //
 // Logic runs in fixed steps of 0.02 s of game time: Update splits the frame
 // time at step boundaries, animating units by exactly the elapsed time and
-// stepping every unit once per completed step. Units appended during a pass
+// stepping every unit once per completed step; a frame time that is negative
+// or not a number is ignored. Units appended during a pass
 // (released soldiers, splashes) are reached by the same pass; units marked
 // dead are deleted at the next pass.
 //

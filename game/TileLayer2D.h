@@ -9,8 +9,9 @@
 //
 // Size limits: a level file may ask for any size, so Init and Resize refuse a
 // grid wider or higher than MAX_SIDE cells, larger than MAX_CELLS cells, or
-// whose allocation fails. A refused Init leaves an empty 0 x 0 grid, a refused
-// Resize keeps the old grid; both write a debug message naming the size.
+// whose allocation fails. A refused Init and a copy that cannot be allocated
+// leave an empty 0 x 0 grid, a refused Resize keeps the old grid; all write a
+// debug message naming the size.
 // T must be default-constructible and copyable.
 
 #include "platform/DebugOutput.h"
@@ -183,11 +184,12 @@ private:
         Width = 0;
         Height = 0;
         if (other.Cells) {
-            std::int64_t count = other.CellCount();
-            Cells.reset(new T[count]);
-            std::copy_n(other.Cells.get(), count, Cells.get());
-            Width = other.Width;
-            Height = other.Height;
+            Cells = Allocate("TileLayer2D::CopyFrom", other.Width, other.Height);
+            if (Cells) {
+                std::copy_n(other.Cells.get(), other.CellCount(), Cells.get());
+                Width = other.Width;
+                Height = other.Height;
+            }
         }
     }
 

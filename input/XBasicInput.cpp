@@ -1,7 +1,7 @@
 #include "input/XBasicInput.h"
 
+#include "core/IDebugService.h"
 #include "core/IEnvironment.h"
-#include "framework/IDebugService.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/DebugOutput.h"

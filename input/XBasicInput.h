@@ -20,7 +20,7 @@
 // service is not initialised. The hook is registered as "XInput" with the
 // "SubclassManager" service between Initialize and Release.
 //
-// Logging goes to the "Logger" service (framework/IDebugService.h, a
+// Logging goes to the "Logger" service (core/IDebugService.h, a
 // header-only interface) under "Input.General" and "Input.Full"; without
 // that service, "Input.General" messages go to NRV::DebugPrint and
 // "Input.Full" ones are dropped.

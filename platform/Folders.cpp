@@ -115,7 +115,7 @@ std::string Folders::Join(std::string_view folder, std::string_view tail) {
     return result;
 }
 
-bool Folders::CreateFolder(std::string_view path) {
+bool Folders::CreateFolder(std::string_view path, CreateFailure* failure) {
     std::string target(path);
     if (target.empty()) {
         return false;
@@ -125,12 +125,24 @@ bool Folders::CreateFolder(std::string_view path) {
             continue;
         }
         std::string part = target.substr(0, i);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            NRV::DebugPrint("Folders::CreateFolder %s: %s", part.c_str(), std::strerror(errno));
+        int code = 0;
+        if (mkdir(part.c_str(), 0700) != 0) {
+            // Saved at once: the debug print below may change errno.
+            code = errno;
+            if (code == EEXIST) {
+                code = IsFolder(part) ? 0 : ENOTDIR;
+            }
+        }
+        if (code != 0) {
+            if (failure != nullptr) {
+                failure->Folder = part;
+                failure->Code = code;
+            }
+            NRV::DebugPrint("Folders::CreateFolder %s: %s", part.c_str(), std::strerror(code));
             return false;
         }
     }
-    return IsFolder(target);
+    return true;
 }
 
 } // namespace Platform

@@ -49,8 +49,17 @@ public:
     // an empty folder gives the tail alone.
     static std::string Join(std::string_view folder, std::string_view tail);
 
-    // True when the folder exists afterwards (created now or already there).
-    static bool CreateFolder(std::string_view path);
+    // Why CreateFolder failed: the first folder on the way that could not be
+    // made (a prefix of the path asked for) and the system's error code
+    // (ENOTDIR when something other than a folder stands there).
+    struct CreateFailure {
+        std::string Folder;
+        int Code = 0;
+    };
+
+    // True when the folder exists afterwards (created now or already there);
+    // on failure fills failure when one is given.
+    static bool CreateFolder(std::string_view path, CreateFailure* failure = nullptr);
 };
 
 } // namespace Platform

@@ -228,6 +228,22 @@ void Window::CentreOnScreen() {
     }
 }
 
+Point Window::CentredPosition() const {
+    if (sdl_ == nullptr) {
+        return {};
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(sdl_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+        return Position();
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdl_, &width, &height);
+    // The same arithmetic as SDL's own centring, so a centred window compares equal.
+    return {bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2};
+}
+
 Point Window::ScreenSize() const {
     SDL_Rect bounds{0, 0, 0, 0};
     int display = sdl_ != nullptr ? SDL_GetWindowDisplayIndex(sdl_) : 0;

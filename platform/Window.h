@@ -77,6 +77,8 @@ public:
     Point Position() const;
     void SetPosition(int x, int y);
     void CentreOnScreen();
+    // Where CentreOnScreen puts the window at its present real size.
+    Point CentredPosition() const;
     // The size of the screen the window is on.
     Point ScreenSize() const;
     // The refresh rate of the window's display in Hz; 0 when unknown.

@@ -424,7 +424,11 @@ bool XML::SplitTag(std::string_view text, XMLElement& element) const {
             quote = c;
             continue;
         }
-        if (c != ' ') {
+        // A tag may go on over several lines: outside quotes a line break
+        // separates like a space, and tabs indenting the next line go with it.
+        bool separator = c == ' ' || c == '\r' || c == '\n' ||
+                         (c == '\t' && haveType && i == segmentStart && i > 0);
+        if (!separator) {
             continue;
         }
         if (!haveType) {

@@ -43,7 +43,7 @@
 // its font, then sends "AssetsLoaded" to "GUI" on behalf of the loader.
 // Relative files are in the program's folder, absolute ones are taken as
 // they are. An asset that cannot be built is reported and left without an
-// object (a section whose image is missing keeps a null texture). Release
+// object (a section whose image is missing among them). Release
 // detaches and frees them (AssetAttachments.h has the ownership rule).
 //
 // Ownership: textures and fonts belong to the renderer; Release frees them,

@@ -116,32 +116,33 @@ void SdlRenderer::AttachSections(IAssetLoader& loader) {
         section.Flags = std::uint32_t(
             NRV::Strings::ParseInt(loader.AssetAttribute(AT_IMAGE_SECTION, i, "Flags")));
         if (section.Texture == nullptr) {
+            // Left unattached, so the shell's accessor reports it missing
+            // rather than handing out a section that draws nothing.
             NRV::DebugPrint("SdlRenderer::AttachAssets Section %s: image %s not found",
                             loader.AssetAttribute(AT_IMAGE_SECTION, i, "Name").c_str(),
                             imageName.c_str());
-        } else {
-            // A rectangle reaching past the texture would have the drawing
-            // sample outside it; it is cut to the texture.
-            const int textureWidth = section.Texture->Width();
-            const int textureHeight = section.Texture->Height();
-            const int x = std::clamp(section.X, 0, textureWidth);
-            const int y = std::clamp(section.Y, 0, textureHeight);
-            const int width =
-                section.Width < 0 ? textureWidth - x : std::min(section.Width, textureWidth - x);
-            const int height = section.Height < 0 ? textureHeight - y
-                                                  : std::min(section.Height, textureHeight - y);
-            if (x != section.X || y != section.Y ||
-                (section.Width >= 0 && width != section.Width) ||
-                (section.Height >= 0 && height != section.Height)) {
-                NRV::DebugPrint("SdlRenderer::AttachAssets Section %s cut to its image",
-                                loader.AssetAttribute(AT_IMAGE_SECTION, i, "Name").c_str());
-            }
-            section.X = x;
-            section.Y = y;
-            section.Width = width;
-            section.Height = height;
-            section.UpdateCoordinates();
+            continue;
         }
+        // A rectangle reaching past the texture would have the drawing
+        // sample outside it; it is cut to the texture.
+        const int textureWidth = section.Texture->Width();
+        const int textureHeight = section.Texture->Height();
+        const int x = std::clamp(section.X, 0, textureWidth);
+        const int y = std::clamp(section.Y, 0, textureHeight);
+        const int width =
+            section.Width < 0 ? textureWidth - x : std::min(section.Width, textureWidth - x);
+        const int height =
+            section.Height < 0 ? textureHeight - y : std::min(section.Height, textureHeight - y);
+        if (x != section.X || y != section.Y || (section.Width >= 0 && width != section.Width) ||
+            (section.Height >= 0 && height != section.Height)) {
+            NRV::DebugPrint("SdlRenderer::AttachAssets Section %s cut to its image",
+                            loader.AssetAttribute(AT_IMAGE_SECTION, i, "Name").c_str());
+        }
+        section.X = x;
+        section.Y = y;
+        section.Width = width;
+        section.Height = height;
+        section.UpdateCoordinates();
         assets_.Attach(AT_IMAGE_SECTION, i,
                        std::make_unique<Zandrel::Asset::XAssetImageSection>(section));
     }

@@ -48,7 +48,7 @@ void SdlSound::AttachAssets(NRV::IEnvironment* environment) {
         }
         std::intptr_t handle = LoadEffect(file);
         if (handle == 0) {
-            NRV::DebugPrint("SdlSound::Initialize Sound %s not loaded",
+            NRV::DebugPrint("SdlSound::AttachAssets Sound %s not loaded",
                             loader->AssetAttribute(AT_SOUND, i, "Name").c_str());
             continue;
         }

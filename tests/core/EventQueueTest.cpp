@@ -121,6 +121,87 @@ TEST_F(EventQueueTest, ListenerRemovingItselfStopsItsOwnDelivery) {
     EXPECT_EQ(log, (std::vector<std::string>{"A1"}));
 }
 
+TEST_F(EventQueueTest, ListenerAddedTwiceDuringProcessingIsListedOnce) {
+    struct Case {
+        const char* name;
+        bool throughQueueEvent;
+    };
+    for (const Case& c : {Case{"direct calls", false}, Case{"Queue.AddListener events", true}}) {
+        SCOPED_TRACE(c.name);
+        EventQueue fresh;
+        std::int32_t testId = fresh.RegisterEvent("Test.Event");
+        std::vector<std::string> seen;
+        Recorder a("A", seen), b("B", seen);
+        a.action = [&](tGlobalEvent&) {
+            if (!c.throughQueueEvent) {
+                fresh.AddListener(&b);
+                fresh.AddListener(&b);
+            }
+        };
+        fresh.AddListener(&a);
+        if (c.throughQueueEvent) {
+            fresh.PostEvent("Queue.AddListener", reinterpret_cast<std::intptr_t>(&b), 0, 0, 0);
+            fresh.PostEvent("Queue.AddListener", reinterpret_cast<std::intptr_t>(&b), 0, 0, 0);
+        } else {
+            fresh.PostEvent("Test.Event", 1, 0, 0, 0);
+        }
+        fresh.ProcessEvents();
+        a.action = nullptr;
+        seen.clear();
+        fresh.SendEvent("Test.Event", "", 2, 0, 0, 0);
+        EXPECT_EQ(seen, (std::vector<std::string>{"A2", "B2"}));
+        fresh.UnregisterEvent(testId);
+    }
+}
+
+TEST_F(EventQueueTest, SendSkipsNoListenerWhenOneIsRemovedDuringIt) {
+    struct Case {
+        const char* name;
+        int remover; // index into the three listeners
+        int removed;
+        std::vector<std::string> later;
+    };
+    const Case cases[] = {
+        {"first removes itself", 0, 0, {"B2", "C2"}},
+        {"second removes itself", 1, 1, {"A2", "C2"}},
+        {"second removes the first", 1, 0, {"B2", "C2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Recorder a("A", log), b("B", log), r3("C", log);
+        Recorder* listeners[] = {&a, &b, &r3};
+        listeners[c.remover]->action = [&](tGlobalEvent&) {
+            queue.RemoveListener(listeners[c.removed]);
+        };
+        for (Recorder* listener : listeners) {
+            queue.AddListener(listener);
+        }
+        queue.SendEvent("Test.Event", "", 1, 0, 0, 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"A1", "B1", "C1"}));
+        listeners[c.remover]->action = nullptr;
+        log.clear();
+        queue.SendEvent("Test.Event", "", 2, 0, 0, 0);
+        EXPECT_EQ(log, c.later);
+        for (Recorder* listener : listeners) {
+            queue.RemoveListener(listener);
+        }
+    }
+}
+
+TEST_F(EventQueueTest, ListenerRemovedAndAddedAgainDuringASendStays) {
+    Recorder a("A", log);
+    a.action = [&](tGlobalEvent&) {
+        queue.RemoveListener(&a);
+        queue.AddListener(&a);
+    };
+    queue.AddListener(&a);
+    queue.SendEvent("Test.Event", "", 1, 0, 0, 0);
+    a.action = nullptr;
+    queue.SendEvent("Test.Event", "", 2, 0, 0, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"A1", "A2"}));
+}
+
 TEST_F(EventQueueTest, PostingFormsTreatUnknownNamesDifferently) {
     NRV::DebugCapture capture;
     Recorder a("A", log);

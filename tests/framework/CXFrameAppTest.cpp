@@ -3,6 +3,7 @@
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "tests/testkit/FakeInput.h"
@@ -39,6 +40,7 @@ public:
     std::vector<float> updates;
     int fixedSteps = 0;
     int quitAfterUpdates = -1;
+    int loseDisplayAfterUpdates = -1;
 
     bool OnInit() override {
         rendererLibrary = "fake_renderer";
@@ -51,6 +53,9 @@ public:
         updates.push_back(elapsed);
         if (int(updates.size()) == quitAfterUpdates) {
             NRV::EventQueue::Instance().PostEvent("App.ShutDown", 0, 0, 0, 0);
+        }
+        if (int(updates.size()) == loseDisplayAfterUpdates) {
+            Platform::DisplayLoss::Lost();
         }
     }
     void UpdateFixed() override { ++fixedSteps; }
@@ -87,6 +92,13 @@ protected:
     }
 
     void Advance(double seconds) { now += std::uint64_t(seconds * 1e9); }
+    // The settings file the run wrote, read into a fresh framework.
+    bool ReadSavedSettings(NRV::Gamebase::Framework& reader) {
+        NRV::IO::ByteBuffer saved =
+            NRV::IO::LoadFileToBuffer((home / "NRV Games" / "Tinmarch" / "zandrel.cfg").string());
+        NRV::IO::MemoryStream in;
+        return in.OpenRead(saved, NRV::IO::STREAM_READ) && reader.LoadSettings(in);
+    }
 
     fs::path home;
     std::uint64_t now = 1'000'000'000;
@@ -109,6 +121,32 @@ TEST_F(CXFrameAppTest, WindowHasTheClientSizeAndTheChainEndsInTheShell) {
     EXPECT_EQ(client.right, 640);
     EXPECT_EQ(client.bottom, 480);
     EXPECT_EQ(app->Subclasses().HandlerNames(), (std::vector<std::string>{"MainApp"}));
+}
+
+TEST_F(CXFrameAppTest, DisplayModeCentresTheWindowWhenPositionOrSizeDiffer) {
+    struct Case {
+        const char* name;
+        Platform::Point movedTo;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"moved, same size", {3, 5}, 640, 480},
+        {"centred, other size", {-1, -1}, 800, 600},
+    };
+    Platform::Window& window = *app->Window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.SetClientSize(640, 480);
+        window.CentreOnScreen();
+        if (c.movedTo.x >= 0) {
+            window.SetPosition(c.movedTo.x, c.movedTo.y);
+            ASSERT_NE(window.Position(), window.CentredPosition());
+        }
+        app->SetDisplayMode(c.width, c.height, 32);
+        EXPECT_EQ(window.ClientRect().right, c.width);
+        EXPECT_EQ(window.Position(), window.CentredPosition());
+    }
 }
 
 TEST_F(CXFrameAppTest, StallRunsAtMost25FixedStepsAndDropsTheRest) {
@@ -232,14 +270,21 @@ TEST_F(CXFrameAppTest, ShutDownEventEndsTheRunAndWritesTheConfiguration) {
     EXPECT_FALSE(app->Window()->Exists());
     EXPECT_EQ(app->Logger().LogFile(), (home / "NRV Games" / "Tinmarch" / "log.txt").string());
 
-    NRV::IO::ByteBuffer saved =
-        NRV::IO::LoadFileToBuffer((home / "NRV Games" / "Tinmarch" / "zandrel.cfg").string());
     NRV::Gamebase::Framework reader;
-    NRV::IO::MemoryStream in;
-    in.OpenRead(saved, NRV::IO::STREAM_READ);
-    ASSERT_TRUE(reader.LoadSettings(in));
+    ASSERT_TRUE(ReadSavedSettings(reader));
     EXPECT_EQ(reader.MusicVolume(), 42);
     EXPECT_EQ(reader.DisplayMode().Width, 640);
+}
+
+// The X server going away mid-frame: the process ends at once, cleanly, with
+// the settings kept.
+TEST_F(CXFrameAppTest, DisplayLostMidFrameEndsTheProcessWithTheSettingsWritten) {
+    app->loseDisplayAfterUpdates = 2;
+    app->SetInt("Music.Volume", 42);
+    EXPECT_EXIT(app->Run(), ::testing::ExitedWithCode(0), "");
+    NRV::Gamebase::Framework reader;
+    ASSERT_TRUE(ReadSavedSettings(reader));
+    EXPECT_EQ(reader.MusicVolume(), 42);
 }
 
 TEST_F(CXFrameAppTest, CloseButtonQuits) {

@@ -1,13 +1,18 @@
 #include "framework/Framework.h"
 
 #include "core/Environment.h"
+#include "platform/DebugOutput.h"
 #include "plugins/XMusic.h"
 #include "plugins/XSound.h"
 #include "util/Chunk.h"
 #include "util/MemoryStream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -129,6 +134,29 @@ TEST(FrameworkCommandLineTest, QuotesJoinWordsAndDisappear) {
     EXPECT_EQ(NRV::Gamebase::SplitCommandLine(R"(-w  /log:Input.Full "my level" a"b c")"),
               (std::vector<std::string>{"-w", "/log:Input.Full", "my level", "ab c"}));
     EXPECT_TRUE(NRV::Gamebase::SplitCommandLine("   ").empty());
+}
+
+TEST(FrameworkProjectTest, SettingsFolderThatCannotBeMadeIsNamedWithItsErrorCode) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("framework_project_" + std::to_string(getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "NRV Games") << "a file where the folder belongs";
+    std::string oldHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    {
+        NRV::DebugCapture capture;
+        Framework framework;
+        EXPECT_FALSE(framework.SetProject("Tinmarch.assetproject", "NRV Games\\Tinmarch"));
+        // 0x14: ENOTDIR, for the file standing where the first folder belongs.
+        EXPECT_TRUE(capture.Contains("Win::Util::CreateSubDir  Failed to create directory " +
+                                     (root / "NRV Games").string() + " (14)\n"));
+    }
+    if (oldHome.empty()) {
+        unsetenv("XDG_DATA_HOME");
+    } else {
+        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+    }
+    fs::remove_all(root);
 }
 
 class FrameworkPluginTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -237,6 +238,27 @@ TEST_F(CGSGameTest, LeftClickPlacesTheBlockOnlyWhereItFits) {
     EXPECT_EQ(At(2, 3).BlockKind, std::uint32_t(BlockSingle));
     EXPECT_EQ(At(2, 3).PlayerPlaced, 1);
     EXPECT_EQ(At(2, 3).Color, CGSGame::BLOCK_COLOR);
+}
+
+TEST_F(CGSGameTest, MouseFarOutsideAnyLevelStopsAtTheEndsOfTheIntegerRange) {
+    struct Case {
+        float offset;
+        std::int32_t worldX;
+    };
+    const Case cases[] = {
+        {1e12f, 2'000'000'000},
+        {-1e12f, -2'000'000'000},
+        {std::numeric_limits<float>::infinity(), 0},
+    };
+    host.AddLevel(1, Floor({0, 2}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Start();
+        // As a level saved by the editor with a huge view offset.
+        const_cast<Level&>(state->CurrentLevel()).Offset.X = c.offset;
+        MouseAt(10, 10);
+        EXPECT_EQ(state->MouseWorld().X, c.worldX);
+    }
 }
 
 TEST_F(CGSGameTest, ClickingAButtonLeavesTheLevelAlone) {

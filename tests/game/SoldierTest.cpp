@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using TM::Level;
@@ -161,6 +163,16 @@ TEST_F(SoldierTest, DrownsOnWaterLeavingASplashThatLastsEightTenthsOfASecond) {
     EXPECT_EQ(level.Units().size(), 1u);
 }
 
+TEST_F(SoldierTest, ResetForPlayRemovesSplashesWithTheSoldiers) {
+    Build({{"R....", "##~##"}});
+    Steps(49);
+    ASSERT_EQ(level.Units().back()->UnitType, TM::UnitSplash);
+    level.ResetForPlay();
+    for (const auto& unit : level.Units()) {
+        EXPECT_NE(unit->UnitType, TM::UnitSplash);
+    }
+}
+
 TEST_F(SoldierTest, WaterIsOnlyASingleOrLongBlockInWaterColour) {
     Build({{"r.........", "####=-####"}});
     TM::Tile bridge = level.GetTile(4, 1);
@@ -231,6 +243,22 @@ TEST_F(SoldierTest, UpdateRunsOneStepPerFiftiethOfASecondAndAnimatesByTheFrameTi
     // A frame time too large to count down runs one step instead of hanging.
     level.Update(1e30f);
     EXPECT_EQ(Soldier().Position.X, 20);
+}
+
+TEST_F(SoldierTest, UpdateIgnoresAFrameTimeThatIsNegativeOrNotANumber) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), -0.05f,
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        Build({{"r...", "####"}});
+        level.Update(0.03f);
+        assets.advanced.clear();
+        level.Update(bad);
+        EXPECT_EQ(Soldier().Position.X, 17);
+        EXPECT_TRUE(assets.advanced.empty());
+        EXPECT_NEAR(level.StepTime, 0.01f, 1e-6);
+        level.Update(0.01f);
+        EXPECT_EQ(Soldier().Position.X, 18);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -105,6 +107,37 @@ TEST(TileLayer2DTest, CopiesOwnTheirCells) {
     copy.SetTile(1, 1, 4);
     EXPECT_EQ(grid.GetTile(1, 1), 3);
     EXPECT_EQ(copy.GetTile(1, 1), 4);
+}
+
+// A tile whose arrays cannot be allocated while refuse is set, as when
+// memory runs out.
+struct Scarce {
+    static inline bool refuse = false;
+    int value = 0;
+    static void* operator new[](std::size_t size) {
+        if (refuse) {
+            throw std::bad_alloc();
+        }
+        return ::operator new[](size);
+    }
+    static void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+        return refuse ? nullptr : ::operator new[](size, std::nothrow);
+    }
+    static void operator delete[](void* p) { ::operator delete[](p); }
+};
+
+TEST(TileLayer2DTest, CopyThatCannotBeAllocatedIsEmptyAndReported) {
+    NRV::Gamebase::TileLayer2D<Scarce> grid;
+    grid.Init(3, 2);
+    NRV::DebugCapture capture;
+    Scarce::refuse = true;
+    std::optional<NRV::Gamebase::TileLayer2D<Scarce>> copy;
+    EXPECT_NO_THROW(copy.emplace(grid));
+    Scarce::refuse = false;
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_FALSE(copy->HasCells());
+    EXPECT_EQ(copy->Width, 0);
+    EXPECT_TRUE(capture.Contains("TileLayer2D::CopyFrom Cannot allocate a grid of 3 x 2 cells"));
 }
 
 } // namespace

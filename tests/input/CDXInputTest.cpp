@@ -2,7 +2,7 @@
 
 #include "FakeDevices.h"
 #include "InputRig.h"
-#include "framework/IDebugService.h"
+#include "core/IDebugService.h"
 #include "platform/DebugOutput.h"
 #include "util/ByteBuffer.h"
 #include "util/MemoryStream.h"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -126,7 +127,10 @@ TEST(FoldersTest, CreateFolderMakesEveryMissingParent) {
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
-    EXPECT_FALSE(Folders::CreateFolder(file + "/below"));
+    Folders::CreateFailure failure;
+    EXPECT_FALSE(Folders::CreateFolder(file + "/below", &failure));
+    EXPECT_EQ(failure.Folder, file);
+    EXPECT_EQ(failure.Code, ENOTDIR);
     fs::remove_all(root);
 }
 

@@ -15,6 +15,8 @@
 #include "plugins/XRenderer.h"
 #include "plugins/XSound.h"
 #include "sdl/renderer/RendererStates.h"
+#include "sdl/renderer/SdlRenderer.h"
+#include "sdl/sound/SdlSound.h"
 #include "tests/Common/Grafik/PngWriter.h"
 #include "tests/sdl/SdlTestFiles.h"
 
@@ -238,11 +240,9 @@ TEST_F(SdlMediaAssetsTest, SectionsHoldTheirRectangleAndTextureCoordinates) {
         EXPECT_FLOAT_EQ(section->Bottom, c.bottom);
         EXPECT_EQ(section->Flags, c.flags);
     }
-    // A section of a missing image keeps its rectangle and draws nothing.
-    Zandrel::tImageSection* orphan = Section("orphan");
-    ASSERT_NE(orphan, nullptr);
-    EXPECT_EQ(orphan->Texture, nullptr);
-    EXPECT_EQ(orphan->Width, 3);
+    // A section of a missing image is left without an object, so the shell's
+    // accessor reports it as missing.
+    EXPECT_EQ(loader.AssetInfo(AT_IMAGE_SECTION, "orphan"), nullptr);
 }
 
 TEST_F(SdlMediaAssetsTest, FontsAndSoundsAnswerTheirAccessors) {
@@ -260,6 +260,24 @@ TEST_F(SdlMediaAssetsTest, FontsAndSoundsAnswerTheirAccessors) {
     EXPECT_EQ(loader.AssetInfo(AT_SOUND, "Silent"), nullptr);
 
     EXPECT_EQ(loader.AssetInfo(AT_MESH, "Cube"), nullptr);
+}
+
+TEST_F(SdlMediaAssetsTest, AssetsThatCannotBeBuiltAreReportedUnderTheOperationThatTried) {
+    // The plug-ins report into their own copy of the debug output; objects
+    // of the same classes built here report where the capture listens.
+    renderer->Release();
+    sound->Release();
+    SdlRender::SdlRenderer ownRenderer;
+    SdlMedia::SdlSound ownSound;
+    NRV::DebugCapture capture;
+    ASSERT_TRUE(ownSound.Initialize(&registry, window.get(), 16));
+    ASSERT_TRUE(ownRenderer.Initialize(640, 480, 16, window.get(), false, &registry));
+    for (const char* message : {"SdlRenderer::AttachAssets Section orphan: image nowhere not found",
+                                "SdlSound::AttachAssets Sound Silent not loaded"}) {
+        EXPECT_TRUE(capture.Contains(message)) << message;
+    }
+    ownRenderer.Release();
+    ownSound.Release();
 }
 
 TEST_F(SdlMediaAssetsTest, RendererTellsTheGuiOnBehalfOfTheLoader) {
@@ -319,7 +337,7 @@ TEST_F(SdlMediaAssetsTest, DrawsSectionsOfPngAndTgaAndTextInTheFont) {
 }
 
 TEST_F(SdlMediaAssetsTest, ReleaseLeavesNoAttachedObjectBehind) {
-    EXPECT_EQ(AttachedCount(), 8); // 2 images, 4 sections, 1 font, 1 sound
+    EXPECT_EQ(AttachedCount(), 7); // 2 images, 3 sections, 1 font, 1 sound
     renderer->Release();
     EXPECT_EQ(AttachedCount(), 1);
     sound->Release();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +52,32 @@ TEST_F(XMLTest, TagsSplitOnSpacesOnly) {
     // The tab belongs to the value; only the outer quotes of a whole value go.
     EXPECT_EQ(a->AttributeName(1), "c");
     EXPECT_EQ(a->AttributeValue(1), "'x y'\td=\"q\"");
+}
+
+TEST_F(XMLTest, TagsGoOnOverSeveralLines) {
+    struct Case {
+        const char* document;
+        std::vector<std::pair<std::string, std::string>> attributes;
+    };
+    const Case cases[] = {
+        {"<r><a x=\"1\"\r\n   y=\"2\"/></r>", {{"x", "1"}, {"y", "2"}}},
+        {"<r><a x='1'\n\t\ty=\"2\"/></r>", {{"x", "1"}, {"y", "2"}}},
+        {"<r><a\r\n  x=\"1\"\r\n/></r>", {{"x", "1"}}},
+        // Inside quotes a line break belongs to the value.
+        {"<r><a x=\"one\r\n two\" y=\"2\"/></r>", {{"x", "one\r\n two"}, {"y", "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        ASSERT_TRUE(Parse(xml, c.document));
+        const XMLElement* a = xml.FirstNode()->FirstChild();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Type(), "a");
+        ASSERT_EQ(a->AttributeCount(), c.attributes.size());
+        for (std::size_t i = 0; i < c.attributes.size(); ++i) {
+            EXPECT_EQ(a->AttributeName(i), c.attributes[i].first);
+            EXPECT_EQ(a->AttributeValue(i), c.attributes[i].second);
+        }
+    }
 }
 
 TEST_F(XMLTest, EntitiesDecodeInContentAndAttributes) {

@@ -5,6 +5,8 @@
 // command-line switch turns on the viewer side of the channels it names).
 // A channel's messages go to the debug viewer, to the file "log.txt", to
 // both or nowhere; a channel never switched on has both sides off.
+// It lives in core, below every layer that reports through it, so the input
+// layer can use it without reaching up into the framework that implements it.
 
 #include "core/Service.h"
 
