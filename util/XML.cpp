@@ -5,7 +5,9 @@
 #include "util/IIOStream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace NRV::Strings {
@@ -87,6 +89,40 @@ void RemoveLeading(std::string& text, char c) {
         ++count;
     }
     text.erase(0, count);
+}
+
+// The end of a declaration such as a comment or DOCTYPE that starts at
+// from: the first ">" outside square brackets, so an internal subset may
+// hold ">"; data.size() when there is none.
+std::size_t DeclarationEnd(std::string_view data, std::size_t from) {
+    int brackets = 0;
+    std::size_t end = from;
+    for (; end < data.size(); ++end) {
+        char c = data[end];
+        if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            --brackets;
+        } else if (c == '>' && brackets <= 0) {
+            break;
+        }
+    }
+    return end;
+}
+
+// The first "<" or ">" at or after from, or data.size(). Two memchr passes
+// are much faster than testing each character against both.
+std::size_t TagEnd(std::string_view data, std::size_t from) {
+    std::size_t end = std::min(data.find('>', from), data.size());
+    const void* open = std::memchr(data.data() + from, '<', end - from);
+    return open != nullptr ? static_cast<std::size_t>(static_cast<const char*>(open) - data.data())
+                           : end;
+}
+
+// True when SplitTag would make the whole text the type and find no
+// attributes: nothing in it separates or quotes.
+bool IsBareName(std::string_view text) {
+    return text.find_first_of(" \r\n\"'") == std::string_view::npos;
 }
 
 // Large enough to read a file in a few calls, small enough that a stream
@@ -197,79 +233,56 @@ bool XML::ParseData(std::string_view data) {
 
 bool XML::ParseDocument(std::string_view data) {
     const std::size_t n = data.size();
-    std::string tag;
-    bool inTag = false;
     std::size_t i = 0;
     while (i < n) {
-        if (!inTag) {
-            std::size_t open = data.find('<', i);
-            if (open == std::string_view::npos) {
-                pending_.append(data.substr(i));
-                break;
-            }
-            pending_.append(data.substr(i, open - i));
-            i = open + 1;
-            inTag = true;
-            tag.clear();
-            if (i >= n || data[i] != '!') {
-                continue;
-            }
+        std::size_t open = data.find('<', i);
+        if (open == std::string_view::npos) {
+            pending_.append(data.substr(i));
+            break;
+        }
+        pending_.append(data.substr(i, open - i));
+        const std::size_t tagStart = open + 1;
+        i = tagStart;
+        if (i < n && data[i] == '!') {
             if (data.substr(i).starts_with(CDATA_OPEN)) {
-                // Everything up to "]]" is text, whatever it looks like.
+                // Everything up to "]]" is text, whatever it looks like; what
+                // follows up to ">" still belongs to the tag.
                 std::size_t close = data.find(CDATA_CLOSE, i + CDATA_OPEN.size());
                 if (close == std::string_view::npos) {
                     break; // an unterminated tag at the end is ignored
                 }
-                tag.assign(data.substr(i, close + CDATA_CLOSE.size() - i));
                 i = close + CDATA_CLOSE.size();
-                continue;
-            }
-            // A declaration such as a comment or DOCTYPE: up to the first ">"
-            // outside square brackets, so an internal subset may hold ">".
-            int brackets = 0;
-            std::size_t end = i;
-            for (; end < n; ++end) {
-                char c = data[end];
-                if (c == '[') {
-                    ++brackets;
-                } else if (c == ']') {
-                    --brackets;
-                } else if (c == '>' && brackets <= 0) {
+            } else {
+                std::size_t end = DeclarationEnd(data, i);
+                if (end == n) {
                     break;
                 }
+                std::string text(data.substr(i, end - i));
+                constexpr std::string_view doctype = "!DOCTYPE ";
+                if (text.starts_with(doctype)) {
+                    doctype_ = text.substr(doctype.size());
+                }
+                root_.AddChild(std::make_unique<XMLElement>(std::string(), std::move(text)));
+                i = end + 1;
+                continue;
             }
-            if (end == n) {
-                break;
-            }
-            std::string text(data.substr(i, end - i));
-            constexpr std::string_view doctype = "!DOCTYPE ";
-            if (text.starts_with(doctype)) {
-                doctype_ = text.substr(doctype.size());
-            }
-            root_.AddChild(std::make_unique<XMLElement>(std::string(), std::move(text)));
-            inTag = false;
-            i = end + 1;
-            continue;
         }
 
-        std::size_t stop = i;
-        while (stop < n && data[stop] != '<' && data[stop] != '>') {
-            ++stop;
-        }
+        std::size_t stop = TagEnd(data, i);
         if (stop == n) {
             break; // an unterminated tag at the end is ignored
         }
-        tag.append(data.substr(i, stop - i));
+        std::string_view tag = data.substr(tagStart, stop - tagStart);
+        const int shown = static_cast<int>(std::min<std::size_t>(tag.size(), INT_MAX));
         if (data[stop] == '<') {
-            NRV::DebugPrint("Parse Error: Tag not closed %s", tag.c_str());
+            NRV::DebugPrint("Parse Error: Tag not closed %.*s", shown, tag.data());
             return false;
         }
         if (!ParseTag(tag)) {
-            NRV::DebugPrint("Error parsing tag (%s)", tag.c_str());
+            NRV::DebugPrint("Error parsing tag (%.*s)", shown, tag.data());
             return false;
         }
         pending_.clear();
-        inTag = false;
         i = stop + 1;
     }
 
@@ -314,8 +327,7 @@ bool XML::ParseTag(std::string_view tag) {
         if (!SplitTag(body, declaration)) {
             return false;
         }
-        if (validate_ && !KnownTypes().contains(declaration.Type())) {
-            NRV::DebugPrint("Unknown element type %s", declaration.Type().c_str());
+        if (!IsKnownType(declaration.Type())) {
             return false;
         }
         declaration_ = declaration;
@@ -347,12 +359,15 @@ bool XML::ParseTag(std::string_view tag) {
         selfClosing = true;
         text.remove_suffix(1);
     }
+    if (closing && !selfClosing && current_ != nullptr && IsBareName(text)) {
+        // The common end tag: nothing to split, so no element is built.
+        return IsKnownType(text) && CloseElement(text);
+    }
     auto element = std::make_unique<XMLElement>();
     if (!SplitTag(text, *element)) {
         return false;
     }
-    if (validate_ && !KnownTypes().contains(element->Type())) {
-        NRV::DebugPrint("Unknown element type %s", element->Type().c_str());
+    if (!IsKnownType(element->Type())) {
         return false;
     }
     return PlaceElement(std::move(element), closing, selfClosing);
@@ -368,17 +383,7 @@ bool XML::PlaceElement(std::unique_ptr<XMLElement> element, bool closing, bool s
     } else if (selfClosing) {
         placed = current_->AddChild(std::move(element));
     } else if (closing) {
-        if (element->Type() != current_->Type()) {
-            NRV::DebugPrint("mismatching closed tag! (%s != %s)", current_->Type().c_str(),
-                            element->Type().c_str());
-            return false;
-        }
-        if (!current_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
-            current_->SetContent(current_->Text() + pending_, true);
-        }
-        pending_.clear();
-        current_ = current_->Parent();
-        return true;
+        return CloseElement(element->Type());
     } else {
         // Decoding again is what the dialect does; skip it only where it
         // cannot change anything, which keeps long lists of children linear.
@@ -405,6 +410,32 @@ bool XML::PlaceElement(std::unique_ptr<XMLElement> element, bool closing, bool s
             return false;
         }
     }
+    return true;
+}
+
+bool XML::IsKnownType(std::string_view type) const {
+    if (validate_ && !KnownTypes().contains(type)) {
+        NRV::DebugPrint("Unknown element type %.*s", static_cast<int>(type.size()), type.data());
+        return false;
+    }
+    return true;
+}
+
+bool XML::CloseElement(std::string_view type) {
+    if (type != current_->Type()) {
+        NRV::DebugPrint("mismatching closed tag! (%s != %.*s)", current_->Type().c_str(),
+                        static_cast<int>(type.size()), type.data());
+        return false;
+    }
+    if (!current_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
+        if (current_->Text().empty()) {
+            current_->SetContent(pending_, true);
+        } else {
+            current_->SetContent(current_->Text() + pending_, true);
+        }
+    }
+    pending_.clear();
+    current_ = current_->Parent();
     return true;
 }
 

@@ -109,6 +109,11 @@ private:
     bool AddAttribute(std::string_view text, std::size_t start, std::size_t separator,
                       XMLElement& element) const;
     void CleanPendingText();
+    // True without validation; with it, true for a known type only.
+    bool IsKnownType(std::string_view type) const;
+    // Ends the innermost open element, whose type must be the given one; its
+    // text gets the pending characters.
+    bool CloseElement(std::string_view type);
     bool PlaceElement(std::unique_ptr<XMLElement> element, bool closing, bool selfClosing);
     bool Include(const std::string& location);
 
