@@ -37,6 +37,19 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
     return true;
 }
 
+// Appends the character that a whole reference such as "&lt;" stands for,
+// or the reference unchanged when it is not one of ours.
+void AppendReference(std::string& out, std::string_view reference) {
+    for (const auto& known : REFERENCES) {
+        if (reference.size() == known.name.size() + 1 &&
+            StartsWithIgnoringCase(reference.substr(1), known.name)) {
+            out += known.character;
+            return;
+        }
+    }
+    out.append(reference);
+}
+
 } // namespace
 
 XMLElement::XMLElement(std::string type, std::string content)
@@ -436,26 +449,31 @@ std::string XMLElement::DecodeEntities(std::string_view text) {
 std::string XMLElement::DecodeContent(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::string reference;
-    bool inReference = false;
-    for (char c : text) {
-        if (!inReference) {
-            if (c == '&') {
-                inReference = true;
-                reference.assign(1, '&');
-            } else {
-                out += c;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t amp = text.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, amp - i));
+        std::size_t semicolon = text.find(';', amp);
+        if (semicolon == std::string_view::npos) {
+            break;
+        }
+        std::string_view reference = text.substr(amp, semicolon + 1 - amp);
+        if (reference.find('&', 1) == std::string_view::npos) {
+            AppendReference(out, reference);
+        } else {
+            std::string joined(1, '&');
+            for (char c : reference.substr(1)) {
+                if (c != '&') {
+                    joined += c;
+                }
             }
-            continue;
+            AppendReference(out, joined);
         }
-        if (c == '&') {
-            continue;
-        }
-        reference += c;
-        if (c == ';') {
-            out += DecodeEntities(reference);
-            inReference = false;
-        }
+        i = semicolon + 1;
     }
     return out;
 }
