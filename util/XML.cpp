@@ -125,6 +125,8 @@ bool IsBareName(std::string_view text) {
     return text.find_first_of(" \r\n\"'") == std::string_view::npos;
 }
 
+constexpr std::size_t MAX_RESERVED_ATTRIBUTES = 16;
+
 // Large enough to read a file in a few calls, small enough that a stream
 // claiming more than it holds never makes us allocate much.
 constexpr std::uint32_t READ_PIECE = 1u << 20;
@@ -440,19 +442,21 @@ bool XML::CloseElement(std::string_view type) {
 }
 
 bool XML::SplitTag(std::string_view text, XMLElement& element) const {
-    char quote = 0;
+    // Every attribute holds an "=", so this is room for all of them in the
+    // usual tag; capped, as "=" inside a long value would ask for too much.
+    auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
+    element.ReserveAttributes(std::min(equals, MAX_RESERVED_ATTRIBUTES));
     bool haveType = false;
     std::size_t segmentStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (quote != 0) {
-            if (c == quote) {
-                quote = 0;
-            }
-            continue;
-        }
         if (c == '"' || c == '\'') {
-            quote = c;
+            // Nothing inside quotes separates: go straight to the closing one.
+            i = text.find(c, i + 1);
+            if (i == std::string_view::npos) {
+                NRV::DebugPrint("Parse error - no closing '\"'");
+                return false;
+            }
             continue;
         }
         // A tag may go on over several lines: outside quotes a line break
@@ -469,10 +473,6 @@ bool XML::SplitTag(std::string_view text, XMLElement& element) const {
             return false;
         }
         segmentStart = i + 1;
-    }
-    if (quote != 0) {
-        NRV::DebugPrint("Parse error - no closing '\"'");
-        return false;
     }
     if (!haveType) {
         element.SetType(std::string(text));

@@ -150,7 +150,7 @@ const std::string& XMLElement::Attribute(std::string_view name) const {
 void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
     for (auto& attribute : attributes_) {
         if (attribute.first == name) {
-            attribute.second = std::string(value);
+            attribute.second.assign(value);
             return;
         }
     }

@@ -60,6 +60,9 @@ public:
     const std::string& AttributeName(std::size_t i) const;
     const std::string& AttributeValue(std::size_t i) const;
     void ClearAttributes() { attributes_.clear(); }
+    // Makes room for that many attributes in all, so adding them one by one
+    // does not move the earlier ones again and again.
+    void ReserveAttributes(std::size_t count) { attributes_.reserve(count); }
 
     XMLElement* FirstChild() { return ChildAt(0); }
     const XMLElement* FirstChild() const { return ChildAt(0); }
