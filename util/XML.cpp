@@ -127,6 +127,17 @@ bool IsBareName(std::string_view text) {
 
 constexpr std::size_t MAX_RESERVED_ATTRIBUTES = 16;
 
+// How often c occurs in text, counting no further than limit. Searching
+// with memchr beats testing every character where c is rare.
+std::size_t CountUpTo(std::string_view text, char c, std::size_t limit) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(c); at != std::string_view::npos && count < limit;
+         at = text.find(c, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // Large enough to read a file in a few calls, small enough that a stream
 // claiming more than it holds never makes us allocate much.
 constexpr std::uint32_t READ_PIECE = 1u << 20;
@@ -444,8 +455,7 @@ bool XML::CloseElement(std::string_view type) {
 bool XML::SplitTag(std::string_view text, XMLElement& element) const {
     // Every attribute holds an "=", so this is room for all of them in the
     // usual tag; capped, as "=" inside a long value would ask for too much.
-    auto equals = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
-    element.ReserveAttributes(std::min(equals, MAX_RESERVED_ATTRIBUTES));
+    element.ReserveAttributes(CountUpTo(text, '=', MAX_RESERVED_ATTRIBUTES));
     bool haveType = false;
     std::size_t segmentStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
