@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 namespace NRV::Strings {
 
@@ -87,7 +88,12 @@ void XMLElement::DestroyChildren() {
         std::unique_ptr<XMLElement> element = std::move(doomed.back());
         doomed.pop_back();
         for (auto& child : element->children_) {
-            doomed.push_back(std::move(child));
+            // A leaf goes at once; only elements with children wait their turn.
+            if (child->children_.empty()) {
+                child.reset();
+            } else {
+                doomed.push_back(std::move(child));
+            }
         }
         element->children_.clear();
     }
@@ -154,7 +160,8 @@ void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
             return;
         }
     }
-    attributes_.emplace_back(std::string(name), std::string(value));
+    attributes_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                             std::forward_as_tuple(value));
 }
 
 const std::string& XMLElement::AttributeName(std::size_t i) const {
