@@ -125,6 +125,11 @@ bool IsBareName(std::string_view text) {
     return text.find_first_of(" \r\n\"'") == std::string_view::npos;
 }
 
+// The precision that prints all of text with "%.*s" (which needs an int).
+int Shown(std::string_view text) {
+    return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+}
+
 constexpr std::size_t MAX_RESERVED_ATTRIBUTES = 16;
 
 // How often c occurs in text, counting no further than limit. Searching
@@ -286,13 +291,12 @@ bool XML::ParseDocument(std::string_view data) {
             break; // an unterminated tag at the end is ignored
         }
         std::string_view tag = data.substr(tagStart, stop - tagStart);
-        const int shown = static_cast<int>(std::min<std::size_t>(tag.size(), INT_MAX));
         if (data[stop] == '<') {
-            NRV::DebugPrint("Parse Error: Tag not closed %.*s", shown, tag.data());
+            NRV::DebugPrint("Parse Error: Tag not closed %.*s", Shown(tag), tag.data());
             return false;
         }
         if (!ParseTag(tag)) {
-            NRV::DebugPrint("Error parsing tag (%.*s)", shown, tag.data());
+            NRV::DebugPrint("Error parsing tag (%.*s)", Shown(tag), tag.data());
             return false;
         }
         pending_.clear();
@@ -428,7 +432,7 @@ bool XML::PlaceElement(std::unique_ptr<XMLElement> element, bool closing, bool s
 
 bool XML::IsKnownType(std::string_view type) const {
     if (validate_ && !KnownTypes().contains(type)) {
-        NRV::DebugPrint("Unknown element type %.*s", static_cast<int>(type.size()), type.data());
+        NRV::DebugPrint("Unknown element type %.*s", Shown(type), type.data());
         return false;
     }
     return true;
@@ -437,7 +441,7 @@ bool XML::IsKnownType(std::string_view type) const {
 bool XML::CloseElement(std::string_view type) {
     if (type != current_->Type()) {
         NRV::DebugPrint("mismatching closed tag! (%s != %.*s)", current_->Type().c_str(),
-                        static_cast<int>(type.size()), type.data());
+                        Shown(type), type.data());
         return false;
     }
     if (!current_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
