@@ -171,6 +171,17 @@ void QuadBatch::BeginRecording() {
     recording_ = true;
 }
 
+namespace {
+
+// Two lists of equal length hold the same bytes. An empty list's data() may
+// be null, which memcmp must not be given.
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+} // namespace
+
 bool QuadBatch::DiffersFromLast() const {
     if (!last_.valid || scene_.runs.size() != last_.runs.size() ||
         scene_.vertices.size() != last_.vertices.size() ||
@@ -186,10 +197,7 @@ bool QuadBatch::DiffersFromLast() const {
             return true;
         }
     }
-    return std::memcmp(scene_.vertices.data(), last_.vertices.data(),
-                       scene_.vertices.size() * sizeof(SDL_Vertex)) != 0 ||
-           std::memcmp(scene_.indices.data(), last_.indices.data(),
-                       scene_.indices.size() * sizeof(int)) != 0;
+    return !SameBytes(scene_.vertices, last_.vertices) || !SameBytes(scene_.indices, last_.indices);
 }
 
 void QuadBatch::Replay() {

@@ -531,14 +531,15 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
 
     struct Step {
         const char* name;
-        float x;
+        float x;     // below 0: the scene draws nothing
         bool refill; // the texture's pixels change before the scene
         bool drawn;
     };
     const Step steps[] = {
         {"first scene", 10, false, true},           {"the same again", 10, false, false},
         {"moved by a pixel", 11, false, true},      {"still again", 11, false, false},
-        {"same quads, new pixels", 11, true, true},
+        {"same quads, new pixels", 11, true, true}, {"an empty scene", -1, false, true},
+        {"empty again", -1, false, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -548,7 +549,9 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
         const long long drawn = renderer.ScenesDrawn();
         const long long presented = renderer.FramesPresented();
         ASSERT_TRUE(renderer.BeginScene());
-        renderer.DrawSection(step.x, 20, section, 0xFFFFFFFF, -1, -1, 0);
+        if (step.x >= 0) {
+            renderer.DrawSection(step.x, 20, section, 0xFFFFFFFF, -1, -1, 0);
+        }
         renderer.EndScene();
         renderer.Present(nullptr, nullptr);
         EXPECT_EQ(renderer.ScenesDrawn() - drawn, step.drawn ? 1 : 0);
