@@ -187,7 +187,7 @@ void CGSEdit::EditUnits(std::intptr_t buttons) {
 }
 
 void CGSEdit::EditBlocks(std::intptr_t buttons) {
-    const Point cell{cursor_.X / Level::CELL_SIZE, cursor_.Y / Level::CELL_SIZE};
+    const Point cell{CellOf(cursor_.X, Level::CELL_SIZE), CellOf(cursor_.Y, Level::CELL_SIZE)};
     if ((buttons & BUTTON_LEFT) != 0) {
         ready_ = 0;
         std::map<Point, std::uint32_t> removed;
