@@ -72,6 +72,9 @@ void CGSEdit::Init() {
     ready_ = 0;
     LoadDocuments();
 
+    // A level that is not there yet starts as open air, on which every
+    // block can be placed; a tile never written has no place for one.
+    level_.SetDefaultTile(EmptyTile());
     level_.Init(EDITOR_SIZE_X, EDITOR_SIZE_Y);
     // The help line stays unless there is something to tell.
     LoadLevel(false);

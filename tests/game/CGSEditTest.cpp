@@ -583,7 +583,15 @@ TEST(CGSEditHeadlessTest, WorksWithoutApplicationGuiOrInput) {
     CGSEdit editor;
     editor.Init();
     EXPECT_EQ(editor.Root(), nullptr);
-    EXPECT_EQ(editor.EditedLevel().Width, 20);
+    // No level to load: an empty grid, on which blocks can be placed.
+    const Level& level = editor.EditedLevel();
+    ASSERT_EQ(level.Width, 20);
+    ASSERT_EQ(level.Height, 15);
+    for (int y = 0; y < 15; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(level.GetTile(x, y).TileType, TILE_EMPTY) << x << "," << y;
+        }
+    }
     editor.Update(0.1f);
     Testkit::RecordingRenderer renderer;
     editor.Display(renderer);
