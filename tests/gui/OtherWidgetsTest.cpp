@@ -246,7 +246,9 @@ TEST_F(ComboBoxTest, ChoosingFromTheListSelectsAndCloses) {
     GUIListBox* list = combo->List();
     EXPECT_EQ(list->Parent(), &displayer);
     EXPECT_EQ(list->Y(), 30);
-    EXPECT_EQ(list->Height(), 48);
+    // Every item shows, inside a one-pixel edge.
+    EXPECT_EQ(list->Height(), 50);
+    EXPECT_EQ(list->VisibleRows(), 4);
     EXPECT_EQ(displayer.GetFocus(), list);
     Click(20, 30 + 12 * 2 + 5);
     EXPECT_FALSE(combo->IsOpen());
@@ -271,7 +273,9 @@ TEST_F(ComboBoxTest, AListNearTheBottomIsShortenedToWholeItems) {
     combo->Open();
     ASSERT_TRUE(combo->IsOpen());
     EXPECT_EQ(combo->List()->Y(), 440);
-    EXPECT_EQ(combo->List()->Height(), 36); // 40 pixels left: three items
+    // 40 pixels left: three items and the edge.
+    EXPECT_EQ(combo->List()->Height(), 38);
+    EXPECT_EQ(combo->List()->VisibleRows(), 3);
 }
 
 TEST_F(ComboBoxTest, FocusGoingOutsideClosesTheList) {
