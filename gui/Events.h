@@ -151,6 +151,7 @@ enum GuiKey : std::uint16_t {
     KEY_BACKSPACE = 14,
     KEY_TAB = 15,
     KEY_ENTER = 28,
+    KEY_A = 30,
     KEY_C = 46,
     KEY_V = 47,
     KEY_X = 45,

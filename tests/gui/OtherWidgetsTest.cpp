@@ -133,6 +133,60 @@ TEST_F(EditTest, LinesAndTheCursorFollowTheTextAlignment) {
     EXPECT_EQ(centred.second - centred.first, 32);
 }
 
+TEST_F(EditTest, TypedTextAndTheCursorStayInSightInBoxesOfAnyWidth) {
+    // The narrow ones are like the editor's level name field.
+    for (const int width : {30, 50, 200}) {
+        SCOPED_TRACE(width);
+        displayer.RemoveAll();
+        screen =
+            static_cast<GUIScreen*>(displayer.Add(std::make_unique<GUIScreen>(0, 0, 640, 480, 1)));
+        GUIEdit* edit = Make<GUIEdit>(10, 10, width, 20);
+        edit->SetEdge(EDGE_SUNKEN, 0);
+        displayer.SetFocus(edit);
+        std::string typed;
+        for (const char c : std::string("level303")) {
+            typed += c;
+            Type(std::string(1, c));
+            DrawFrame();
+            std::string shown;
+            for (const Testkit::Call& text : renderer.CallsNamed("DrawText")) {
+                shown += text.Text;
+            }
+            // At least the last character typed, and the text up to it.
+            ASSERT_FALSE(shown.empty()) << typed;
+            EXPECT_EQ(typed.substr(typed.size() - shown.size()), shown);
+            double cursor = -1;
+            for (const Testkit::Call& box : renderer.CallsNamed("DrawBox")) {
+                if (box.Numbers[2] == 2) {
+                    cursor = box.Numbers[0];
+                }
+            }
+            EXPECT_GE(cursor, 10) << typed;
+            EXPECT_LE(cursor + 2, 10 + width) << typed;
+        }
+    }
+}
+
+TEST_F(EditTest, ControlASelectsEverythingAndTypingReplacesIt) {
+    GUIEdit* edit = MakeEdit();
+    Type("level1");
+    KeyDown(KEY_A); // without Control: nothing
+    EXPECT_FALSE(edit->HasSelection());
+    KeyDown(KEY_A, MOD_CONTROL);
+    std::string selected;
+    edit->GetSelectedText(selected);
+    EXPECT_EQ(selected, "level1");
+    // The selection is drawn behind its text.
+    const auto boxes = [&] {
+        DrawFrame();
+        return renderer.CallsNamed("DrawBox").size();
+    };
+    const std::size_t withSelection = boxes();
+    Type("2");
+    EXPECT_EQ(edit->GetCaption(), "2");
+    EXPECT_LT(boxes(), withSelection);
+}
+
 TEST_F(EditTest, EnterRaisesEditEnterOrSplitsALine) {
     GUIEdit* single = MakeEdit(GUIEdit::STYLE_ENTER_EVENT);
     Type("ab");
