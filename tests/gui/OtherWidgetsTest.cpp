@@ -374,6 +374,45 @@ TEST_F(HottipTest, ShowsAfterHalfASecondOverItsTargetAndHidesOnLeaving) {
     EXPECT_FALSE(tip->IsArmed());
 }
 
+TEST_F(HottipTest, AShownTipTakesNoClicksAndGoesWithItsTargetOrScreen) {
+    // At the top of the screen the tip cannot stand above its target and
+    // covers it; pointing and clicking there still reach the target.
+    GUIComponent* top = Make<GUIComponent>(200, 3, 60, 22, 5);
+    GUIHottip* topTip = Make<GUIHottip>();
+    topTip->SetCaption("Level");
+    topTip->Attach(top);
+    MoveTo(210, 24);
+    Frame(0.3f);
+    ASSERT_TRUE(topTip->IsVisible());
+    ASSERT_LT(topTip->Y() + 1, 25);
+    Click(210, topTip->Y() + 1);
+    EXPECT_EQ(recorder.Count(OET_LBUTTON_UP, top), 1);
+    Frame(0.02f);
+    EXPECT_TRUE(topTip->IsVisible());
+    MoveTo(100, 100);
+    EXPECT_FALSE(topTip->IsVisible());
+
+    const auto show = [&] {
+        MoveTo(100, 100);
+        MoveTo(210, 210);
+        Frame(0.3f);
+        ASSERT_TRUE(tip->IsVisible());
+    };
+    // A leave that never arrives.
+    show();
+    target->ModifyFlags(0, FLAG_MOUSE_OVER);
+    Frame(0.02f);
+    EXPECT_FALSE(tip->IsVisible());
+
+    // The screen taken away while the tip shows from the top.
+    show();
+    ASSERT_EQ(tip->Parent(), &displayer);
+    std::unique_ptr<Component> gone = displayer.Remove(screen);
+    Frame(0.02f);
+    EXPECT_FALSE(tip->IsVisible());
+    displayer.Add(std::move(gone));
+}
+
 TEST_F(HottipTest, DeletingTheTargetDetachesTheTip) {
     MoveTo(210, 210);
     screen->Delete(target);
