@@ -293,7 +293,13 @@ void CGSEdit::Update(float seconds) {
         UpdateArrows(*input, seconds);
     }
     if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
-        PostStateEvent("App.ChangeState", "GSMenu");
+        // Escape first closes the details panel, as Details does; only
+        // then does it leave the editor.
+        if (DetailsVisible()) {
+            ToggleDetails();
+        } else {
+            PostStateEvent("App.ChangeState", "GSMenu");
+        }
     }
     if (input->ReleasedKeyPressed(KEY_M)) {
         unitMode_ = unitMode_ != 0 ? 0 : 1;

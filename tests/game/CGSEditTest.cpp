@@ -371,6 +371,18 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     EXPECT_EQ(editor_.CurrentUnitType(), UnitStartSoldierBlue);
 }
 
+TEST_F(CGSEditTest, DetailsCloseFromTheirButtonAndFromEscape) {
+    GUI::Component* details = Field(CGSEdit::ID_DETAILS);
+    Push(CGSEdit::ID_TOGGLE_DETAILS);
+    ASSERT_TRUE(details->IsVisible());
+    Push(CGSEdit::ID_TOGGLE_DETAILS);
+    EXPECT_FALSE(details->IsVisible());
+    Push(CGSEdit::ID_TOGGLE_DETAILS);
+    ASSERT_TRUE(details->IsVisible());
+    Press(CGSEdit::KEY_ESCAPE);
+    EXPECT_FALSE(details->IsVisible());
+}
+
 TEST_F(CGSEditTest, DetailsFieldsSetTheLevel) {
     Push(CGSEdit::ID_TOGGLE_DETAILS);
     ASSERT_TRUE(Field(CGSEdit::ID_DETAILS)->IsVisible());
