@@ -72,6 +72,9 @@ void CGSEdit::Init() {
     ready_ = 0;
     LoadDocuments();
 
+    // A level that is not there yet starts as open air, on which every
+    // block can be placed; a tile never written has no place for one.
+    level_.SetDefaultTile(EmptyTile());
     level_.Init(EDITOR_SIZE_X, EDITOR_SIZE_Y);
     // The help line stays unless there is something to tell.
     LoadLevel(false);
@@ -187,7 +190,7 @@ void CGSEdit::EditUnits(std::intptr_t buttons) {
 }
 
 void CGSEdit::EditBlocks(std::intptr_t buttons) {
-    const Point cell{cursor_.X / Level::CELL_SIZE, cursor_.Y / Level::CELL_SIZE};
+    const Point cell{CellOf(cursor_.X, Level::CELL_SIZE), CellOf(cursor_.Y, Level::CELL_SIZE)};
     if ((buttons & BUTTON_LEFT) != 0) {
         ready_ = 0;
         std::map<Point, std::uint32_t> removed;
@@ -290,7 +293,13 @@ void CGSEdit::Update(float seconds) {
         UpdateArrows(*input, seconds);
     }
     if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
-        PostStateEvent("App.ChangeState", "GSMenu");
+        // Escape first closes the details panel, as Details does; only
+        // then does it leave the editor.
+        if (DetailsVisible()) {
+            ToggleDetails();
+        } else {
+            PostStateEvent("App.ChangeState", "GSMenu");
+        }
     }
     if (input->ReleasedKeyPressed(KEY_M)) {
         unitMode_ = unitMode_ != 0 ? 0 : 1;

@@ -32,12 +32,6 @@ const BlockCatalogue& Catalogue() {
     return BlockCatalogue::Standard();
 }
 
-// Cells by floor division, so that a point just left of or above the grid
-// names a cell outside it rather than the grid's first column or row.
-std::int32_t CellOf(std::int32_t pixel) {
-    return pixel >= 0 ? pixel / Level::CELL_SIZE : -((-(pixel + 1)) / Level::CELL_SIZE) - 1;
-}
-
 } // namespace
 
 // Default host -------------------------------------------------------------
@@ -474,7 +468,7 @@ void CGSGame::Update(float seconds) {
 }
 
 Point CGSGame::CellUnderMouse() const {
-    return {CellOf(mouseWorld_.X), CellOf(mouseWorld_.Y)};
+    return {CellOf(mouseWorld_.X, Level::CELL_SIZE), CellOf(mouseWorld_.Y, Level::CELL_SIZE)};
 }
 
 void CGSGame::GiveBack(const std::map<Point, std::uint32_t>& removed) {

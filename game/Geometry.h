@@ -51,4 +51,11 @@ inline Point TruncatedPoint(PointF p) {
     return {truncated(p.X), truncated(p.Y)};
 }
 
+// The cell of size `size` (> 0) holding `pixel`, by floor division: a point
+// just left of or above the grid names a cell outside it rather than the
+// grid's first column or row.
+inline std::int32_t CellOf(std::int32_t pixel, std::int32_t size) {
+    return pixel >= 0 ? pixel / size : -((-(pixel + 1)) / size) - 1;
+}
+
 } // namespace TM

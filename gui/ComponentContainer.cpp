@@ -348,7 +348,8 @@ Rect ComponentContainer::ClientRectToScreen(Rect rect, const Component* componen
 Component* ComponentContainer::ChildAt(Point point, bool deep, bool skipDragImages) {
     for (std::size_t i = children_.size(); i-- > 0;) {
         Component* c = children_[i].get();
-        if (!c->IsVisible() || (skipDragImages && (c->Flags() & FLAG_DRAG_IMAGE) != 0)) {
+        if (!c->IsVisible() || (c->Flags() & FLAG_MOUSE_TRANSPARENT) != 0 ||
+            (skipDragImages && (c->Flags() & FLAG_DRAG_IMAGE) != 0)) {
             continue;
         }
         if (point.X < c->X() || point.Y < c->Y() || point.X >= c->X() + c->Width() ||

@@ -133,6 +133,8 @@ enum ComponentFlag : std::uint32_t {
     FLAG_OWNER_DRAWN = 0x4000,
     FLAG_DRAG_SOURCE = 0x8000,
     FLAG_DROP_TARGET = 0x10000,
+    // Never under the mouse: pointing and clicking reach what lies beneath.
+    FLAG_MOUSE_TRANSPARENT = 0x20000,
 };
 
 // Edge flags.
@@ -151,6 +153,7 @@ enum GuiKey : std::uint16_t {
     KEY_BACKSPACE = 14,
     KEY_TAB = 15,
     KEY_ENTER = 28,
+    KEY_A = 30,
     KEY_C = 46,
     KEY_V = 47,
     KEY_X = 45,

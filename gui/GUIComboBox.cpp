@@ -108,14 +108,17 @@ void GUIComboBox::Open() {
     Rect me = ClientRectToScreen(Rect{x_, y_, x_ + width_, y_ + height_}, logicalParent_);
     const int x = me.Left;
     const int y = me.Top + client_.Top + edit_->Height();
+    // The rows fill the list's client area; its edge comes on top, or it
+    // would take the last row.
     const int itemHeight = std::max(list_->ItemHeight(), 1);
-    int height = itemHeight * ItemCount();
+    const int edges = list_->AdjustSize(Point{0, 0}, true).Y;
+    int rows = ItemCount();
     const int bottom = root->GetClientRect().Bottom;
-    if (y + height > bottom) {
-        height = std::max(0, (bottom - y) / itemHeight) * itemHeight;
+    if (y + edges + rows * itemHeight > bottom) {
+        rows = std::max(0, (bottom - y - edges) / itemHeight);
     }
     list_->SetPosition(x, y);
-    list_->SetSize(width_, height);
+    list_->SetSize(width_, rows * itemHeight + edges);
     root->Add(std::move(closedList_));
     open_ = true;
     leftWasUp_ = false;

@@ -280,6 +280,12 @@ bool GUIEdit::HandleKey(const ComponentEvent& event) {
         anchorLine_ = anchorColumn_ = -1;
         TextChanged();
         return true;
+    case KEY_A:
+        if (!control) {
+            return false;
+        }
+        SetSelection(-1, -1, -1, -1);
+        return true;
     case KEY_C:
     case KEY_X:
         if (!control) {
@@ -492,12 +498,20 @@ void GUIEdit::ScrollToCursor(bool force) {
             firstVisibleChar_ = std::max(0, firstVisibleChar_ - 3);
         }
         if (font_ != nullptr) {
-            const int limit = (client_.Right - client_.Left) - 2 * font_->TextWidth("W");
+            // Room for two more characters after the cursor, but never more
+            // than half the box: in a narrow box the margin alone would push
+            // every character before the cursor out of sight. At the end of
+            // the line only the cursor needs room. One character at a time,
+            // so no more scrolls away than needs to.
+            const int width = client_.Right - client_.Left;
+            const int limit = cursorColumn_ == int(line.size())
+                                  ? width - 2
+                                  : std::max(width - 2 * font_->TextWidth("W"), width / 2);
             while (firstVisibleChar_ < cursorColumn_ &&
                    font_->TextWidth(line.substr(std::size_t(firstVisibleChar_),
                                                 std::size_t(cursorColumn_ - firstVisibleChar_))) >
                        limit) {
-                firstVisibleChar_ = std::min(firstVisibleChar_ + 3, cursorColumn_);
+                ++firstVisibleChar_;
             }
         }
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A text edit box: text as lines, a cursor, a selection from an anchor to
-// the cursor, the system clipboard (Control+C, X, V), allowed characters,
-// a maximum number of characters per line and number styles.
+// the cursor, Control+A to select everything, the system clipboard
+// (Control+C, X, V), allowed characters, a maximum number of characters per
+// line and number styles.
 //
 // Style bits: 0x1 decimal number (digits, one '.', a leading '-' unless
 // 0x10); 0x2 integer (digits, a leading '-' unless 0x10); 0x4 upper case;

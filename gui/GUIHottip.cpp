@@ -15,7 +15,9 @@ GUIHottip::GUIHottip(int x, int y, int width, int height, std::int32_t id)
     className_ = "Hottip";
     textAlignment_ = 16;
     style_ = 0;
-    flags_ |= FLAG_HIDDEN;
+    // The tip may cover its target or its neighbours; it must not take
+    // their pointing or clicks.
+    flags_ |= FLAG_HIDDEN | FLAG_MOUSE_TRANSPARENT;
 }
 
 GUIHottip::~GUIHottip() {
@@ -148,10 +150,12 @@ void GUIHottip::Update(float elapsed) {
         }
         return;
     }
-    if (target_ != nullptr && (!target_->IsVisible() || !target_->IsEnabled())) {
-        if (armed_) {
-            Disarm();
-        }
+    // A leave that never arrives (the pointer moved while another tree had
+    // it, or the target's screen was taken away) must not keep the tip up.
+    auto* tree = dynamic_cast<ComponentContainer*>(target_);
+    if (armed_ && (target_ == nullptr || !target_->IsVisible() || !target_->IsEnabled() ||
+                   !target_->IsMouseOver() || (tree != nullptr && tree->GetRoot() != GetRoot()))) {
+        Disarm();
     }
     if (armed_ && !IsVisible()) {
         elapsedMs_ += int(elapsed * 1000.0f);

@@ -3,7 +3,8 @@
 // A delayed tool tip attached to another component (its target): once the
 // mouse has stayed on the target for 500 ms of frame time, the tip moves to
 // the root (top-most) and shows itself centred above the target; it hides
-// when the mouse leaves, the target is hidden, disabled or deleted.
+// when the mouse leaves, the target is hidden, disabled, deleted or taken
+// out of the tip's tree. The tip never takes the mouse (FLAG_MOUSE_TRANSPARENT).
 //
 // The tip listens to its target's output events; it forgets the target when
 // the target raises OET_DELETING. Its size follows its caption (FitToText).

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace TM {
 namespace {
@@ -231,6 +232,58 @@ TEST_F(CGSEditTest, PickingTakesTheCellsBlockAndColour) {
     EXPECT_EQ(At(4, 5).BlockKind, 0u);
 }
 
+TEST_F(CGSEditTest, PaintAndPickRoundTheCellDownAtTheGridsLeftAndTopEdges) {
+    // The view moved so that the grid's edge lies 32 pixels into the window;
+    // the other axis stays in column/row 3.
+    EditedLevel().Offset = {-352.0f, 208.0f};
+    const auto window = [](bool across, int fromEdge) {
+        return across ? std::pair{32 + fromEdge, 32 + 3 * 32 + 5}
+                      : std::pair{32 + 3 * 32 + 5, 32 + fromEdge};
+    };
+    const struct {
+        int fromEdge;
+        int cell;
+    } cases[] = {{-31, -1}, {-1, -1}, {0, 0}, {31, 0}, {32, 1}};
+    ASSERT_EQ(editor_.CurrentBlock().Kind, BlockDiagonal);
+    for (const auto& c : cases) {
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.fromEdge) + (across ? " across" : " down"));
+            EditedLevel().Init(20, 15);
+            const auto [x, y] = window(across, c.fromEdge);
+            Click(x, y, LEFT);
+            int painted = 0;
+            for (int cy = 0; cy < 15; ++cy) {
+                for (int cx = 0; cx < 20; ++cx) {
+                    painted += At(cx, cy).TileType != TILE_EMPTY ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(painted, c.cell < 0 ? 0 : 1);
+            const Point cell = across ? Point{c.cell, 3} : Point{3, c.cell};
+            if (c.cell >= 0) {
+                EXPECT_EQ(At(cell.X, cell.Y).BlockKind, std::uint32_t(BlockDiagonal));
+            }
+        }
+    }
+
+    // Blocks in the first two columns and rows: picking takes one of them,
+    // or the eraser outside the grid.
+    EditedLevel().Init(20, 15);
+    for (const bool across : {true, false}) {
+        for (const int fromEdge : {0, 32}) {
+            const auto [x, y] = window(across, fromEdge);
+            Click(x, y, LEFT);
+        }
+    }
+    for (const auto& c : cases) {
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.fromEdge) + (across ? " across" : " down"));
+            const auto [x, y] = window(across, c.fromEdge);
+            Click(x, y, RIGHT);
+            EXPECT_EQ(editor_.CurrentBlock().Kind, c.cell < 0 ? BlockEmpty : BlockDiagonal);
+        }
+    }
+}
+
 TEST_F(CGSEditTest, WheelWalksEveryVariantOfAllNineKinds) {
     Type(CGSEdit::ID_COLOUR, "00FF00");
     std::set<std::pair<std::int32_t, std::int32_t>> seen;
@@ -316,6 +369,18 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
         Wheel(-1);
     }
     EXPECT_EQ(editor_.CurrentUnitType(), UnitStartSoldierBlue);
+}
+
+TEST_F(CGSEditTest, DetailsCloseFromTheirButtonAndFromEscape) {
+    GUI::Component* details = Field(CGSEdit::ID_DETAILS);
+    Push(CGSEdit::ID_TOGGLE_DETAILS);
+    ASSERT_TRUE(details->IsVisible());
+    Push(CGSEdit::ID_TOGGLE_DETAILS);
+    EXPECT_FALSE(details->IsVisible());
+    Push(CGSEdit::ID_TOGGLE_DETAILS);
+    ASSERT_TRUE(details->IsVisible());
+    Press(CGSEdit::KEY_ESCAPE);
+    EXPECT_FALSE(details->IsVisible());
 }
 
 TEST_F(CGSEditTest, DetailsFieldsSetTheLevel) {
@@ -530,7 +595,15 @@ TEST(CGSEditHeadlessTest, WorksWithoutApplicationGuiOrInput) {
     CGSEdit editor;
     editor.Init();
     EXPECT_EQ(editor.Root(), nullptr);
-    EXPECT_EQ(editor.EditedLevel().Width, 20);
+    // No level to load: an empty grid, on which blocks can be placed.
+    const Level& level = editor.EditedLevel();
+    ASSERT_EQ(level.Width, 20);
+    ASSERT_EQ(level.Height, 15);
+    for (int y = 0; y < 15; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(level.GetTile(x, y).TileType, TILE_EMPTY) << x << "," << y;
+        }
+    }
     editor.Update(0.1f);
     Testkit::RecordingRenderer renderer;
     editor.Display(renderer);

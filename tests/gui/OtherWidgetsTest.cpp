@@ -133,6 +133,60 @@ TEST_F(EditTest, LinesAndTheCursorFollowTheTextAlignment) {
     EXPECT_EQ(centred.second - centred.first, 32);
 }
 
+TEST_F(EditTest, TypedTextAndTheCursorStayInSightInBoxesOfAnyWidth) {
+    // The narrow ones are like the editor's level name field.
+    for (const int width : {30, 50, 200}) {
+        SCOPED_TRACE(width);
+        displayer.RemoveAll();
+        screen =
+            static_cast<GUIScreen*>(displayer.Add(std::make_unique<GUIScreen>(0, 0, 640, 480, 1)));
+        GUIEdit* edit = Make<GUIEdit>(10, 10, width, 20);
+        edit->SetEdge(EDGE_SUNKEN, 0);
+        displayer.SetFocus(edit);
+        std::string typed;
+        for (const char c : std::string("level303")) {
+            typed += c;
+            Type(std::string(1, c));
+            DrawFrame();
+            std::string shown;
+            for (const Testkit::Call& text : renderer.CallsNamed("DrawText")) {
+                shown += text.Text;
+            }
+            // At least the last character typed, and the text up to it.
+            ASSERT_FALSE(shown.empty()) << typed;
+            EXPECT_EQ(typed.substr(typed.size() - shown.size()), shown);
+            double cursor = -1;
+            for (const Testkit::Call& box : renderer.CallsNamed("DrawBox")) {
+                if (box.Numbers[2] == 2) {
+                    cursor = box.Numbers[0];
+                }
+            }
+            EXPECT_GE(cursor, 10) << typed;
+            EXPECT_LE(cursor + 2, 10 + width) << typed;
+        }
+    }
+}
+
+TEST_F(EditTest, ControlASelectsEverythingAndTypingReplacesIt) {
+    GUIEdit* edit = MakeEdit();
+    Type("level1");
+    KeyDown(KEY_A); // without Control: nothing
+    EXPECT_FALSE(edit->HasSelection());
+    KeyDown(KEY_A, MOD_CONTROL);
+    std::string selected;
+    edit->GetSelectedText(selected);
+    EXPECT_EQ(selected, "level1");
+    // The selection is drawn behind its text.
+    const auto boxes = [&] {
+        DrawFrame();
+        return renderer.CallsNamed("DrawBox").size();
+    };
+    const std::size_t withSelection = boxes();
+    Type("2");
+    EXPECT_EQ(edit->GetCaption(), "2");
+    EXPECT_LT(boxes(), withSelection);
+}
+
 TEST_F(EditTest, EnterRaisesEditEnterOrSplitsALine) {
     GUIEdit* single = MakeEdit(GUIEdit::STYLE_ENTER_EVENT);
     Type("ab");
@@ -246,7 +300,9 @@ TEST_F(ComboBoxTest, ChoosingFromTheListSelectsAndCloses) {
     GUIListBox* list = combo->List();
     EXPECT_EQ(list->Parent(), &displayer);
     EXPECT_EQ(list->Y(), 30);
-    EXPECT_EQ(list->Height(), 48);
+    // Every item shows, inside a one-pixel edge.
+    EXPECT_EQ(list->Height(), 50);
+    EXPECT_EQ(list->VisibleRows(), 4);
     EXPECT_EQ(displayer.GetFocus(), list);
     Click(20, 30 + 12 * 2 + 5);
     EXPECT_FALSE(combo->IsOpen());
@@ -271,7 +327,9 @@ TEST_F(ComboBoxTest, AListNearTheBottomIsShortenedToWholeItems) {
     combo->Open();
     ASSERT_TRUE(combo->IsOpen());
     EXPECT_EQ(combo->List()->Y(), 440);
-    EXPECT_EQ(combo->List()->Height(), 36); // 40 pixels left: three items
+    // 40 pixels left: three items and the edge.
+    EXPECT_EQ(combo->List()->Height(), 38);
+    EXPECT_EQ(combo->List()->VisibleRows(), 3);
 }
 
 TEST_F(ComboBoxTest, FocusGoingOutsideClosesTheList) {
@@ -314,6 +372,45 @@ TEST_F(HottipTest, ShowsAfterHalfASecondOverItsTargetAndHidesOnLeaving) {
     MoveTo(100, 100);
     EXPECT_FALSE(tip->IsVisible());
     EXPECT_FALSE(tip->IsArmed());
+}
+
+TEST_F(HottipTest, AShownTipTakesNoClicksAndGoesWithItsTargetOrScreen) {
+    // At the top of the screen the tip cannot stand above its target and
+    // covers it; pointing and clicking there still reach the target.
+    GUIComponent* top = Make<GUIComponent>(200, 3, 60, 22, 5);
+    GUIHottip* topTip = Make<GUIHottip>();
+    topTip->SetCaption("Level");
+    topTip->Attach(top);
+    MoveTo(210, 24);
+    Frame(0.3f);
+    ASSERT_TRUE(topTip->IsVisible());
+    ASSERT_LT(topTip->Y() + 1, 25);
+    Click(210, topTip->Y() + 1);
+    EXPECT_EQ(recorder.Count(OET_LBUTTON_UP, top), 1);
+    Frame(0.02f);
+    EXPECT_TRUE(topTip->IsVisible());
+    MoveTo(100, 100);
+    EXPECT_FALSE(topTip->IsVisible());
+
+    const auto show = [&] {
+        MoveTo(100, 100);
+        MoveTo(210, 210);
+        Frame(0.3f);
+        ASSERT_TRUE(tip->IsVisible());
+    };
+    // A leave that never arrives.
+    show();
+    target->ModifyFlags(0, FLAG_MOUSE_OVER);
+    Frame(0.02f);
+    EXPECT_FALSE(tip->IsVisible());
+
+    // The screen taken away while the tip shows from the top.
+    show();
+    ASSERT_EQ(tip->Parent(), &displayer);
+    std::unique_ptr<Component> gone = displayer.Remove(screen);
+    Frame(0.02f);
+    EXPECT_FALSE(tip->IsVisible());
+    displayer.Add(std::move(gone));
 }
 
 TEST_F(HottipTest, DeletingTheTargetDetachesTheTip) {
