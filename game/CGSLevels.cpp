@@ -76,6 +76,7 @@ void CGSLevels::Init() {
                          GUI::OutputHandler::Bind<&CGSLevels::OnCampaign>(this));
     MenuStates::OnPushed(*this, ID_OWN, GUI::OutputHandler::Bind<&CGSLevels::OnOwn>(this));
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSLevels::OnBack>(this));
+    MenuStates::OnPushed(*this, ID_WATCH, GUI::OutputHandler::Bind<&CGSLevels::OnWatch>(this));
     if (Screen != nullptr) {
         Screen->AddHandler(GUI::OET_MOUSE_MOVED,
                            GUI::OutputHandler::Bind<&CGSLevels::OnMouseMoved>(this));
@@ -110,6 +111,7 @@ void CGSLevels::Fill(const std::vector<CampaignLevel>& campaign,
         if (const Progress::Record* record = progress.Find(file);
             record != nullptr && entry.Status == LevelStatus::Solved) {
             entry.Best = record->Best;
+            entry.Replay = record->Replay;
         }
         return entry;
     };
@@ -163,6 +165,33 @@ void CGSLevels::Choose(Page page, int index) {
     const int count = int(Entries(page).size());
     chosen_ = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     ScrollToChosen();
+    ShowWatch();
+}
+
+void CGSLevels::ShowWatch() {
+    const std::vector<Entry>& entries = Entries(page_);
+    const bool replay = chosen_ >= 0 && chosen_ < int(entries.size()) &&
+                        !entries[std::size_t(chosen_)].Replay.empty();
+    if (GUI::Component* button = MenuStates::Find(*this, ID_WATCH)) {
+        button->SetVisible(replay);
+    }
+}
+
+bool CGSLevels::WatchChosen() {
+    const std::vector<Entry>& entries = Entries(page_);
+    if (chosen_ < 0 || chosen_ >= int(entries.size()) ||
+        entries[std::size_t(chosen_)].Replay.empty()) {
+        notice_ = Texts::NO_REPLAY;
+        noticeTime_ = NOTICE_SECONDS;
+        return false;
+    }
+    PostStateEvent("App.ChangeState",
+                   "GSGame( Level=" + entries[std::size_t(chosen_)].File + ", Watch=1 )");
+    return true;
+}
+
+void CGSLevels::OnWatch(const GUI::OutputEvent&) {
+    WatchChosen();
 }
 
 void CGSLevels::ScrollToChosen() {
@@ -196,6 +225,7 @@ bool CGSLevels::PlayChosen() {
     }
     const Entry& entry = entries[std::size_t(chosen_)];
     if (!entry.Open) {
+        notice_ = Texts::LOCKED_NOTICE;
         noticeTime_ = NOTICE_SECONDS;
         NRV::Trace::Line("Levels.Locked %s", entry.File.c_str());
         if (Tinmarch* app = Tinmarch::Instance()) {
@@ -253,6 +283,9 @@ void CGSLevels::Keys() {
     }
     if (pressed(KEY_RETURN) || pressed(KEY_NUMPAD_ENTER)) {
         PlayChosen();
+    }
+    if (pressed(KEY_W)) {
+        WatchChosen();
     }
     if (pressed(KEY_LEFT_BUTTON)) {
         const int index = EntryAt(mouseX_, mouseY_);
@@ -337,7 +370,7 @@ void CGSLevels::Display(Zandrel::XRenderer& renderer) {
         centred(Translate(Texts::NO_OWN_LEVELS), 220.0f, WHITE);
     }
     if (noticeTime_ > 0.0f) {
-        centred(Translate(Texts::LOCKED_NOTICE), 400.0f, AMBER);
+        centred(Translate(notice_), 400.0f, AMBER);
     }
     // Rows beyond the view are hinted at by a line of dots.
     const int rows = (int(entries.size()) + COLUMNS - 1) / COLUMNS;

@@ -12,6 +12,9 @@
 // page and Escape goes back to the title. A locked level is refused with a
 // line saying why. An open level is played by changing to
 // "GSGame( Level=<file> )", which comes back here when it is solved.
+// "Watch" (button or W) plays the chosen level's best replay with
+// "GSGame( Level=<file>, Watch=1 )"; the button shows only for a level
+// solved with a replay kept.
 //
 // Parameters: "Focus=<file>" chooses that level (and its page) on entry,
 // "Advance=1" the one after it; without them the first unsolved campaign
@@ -22,6 +25,7 @@
 
 #include "framework/GUIGameState.h"
 #include "game/Campaign.h"
+#include "game/GameTexts.h"
 #include "game/Level.h"
 #include "game/Progress.h"
 #include "gui/Events.h"
@@ -39,9 +43,11 @@ public:
     static constexpr std::int32_t ID_CAMPAIGN = 831;
     static constexpr std::int32_t ID_OWN = 832;
     static constexpr std::int32_t ID_BACK = 833;
+    static constexpr std::int32_t ID_WATCH = 840;
 
     static constexpr int KEY_ESCAPE = 1;
     static constexpr int KEY_TAB = 15;
+    static constexpr int KEY_W = 17;
     static constexpr int KEY_RETURN = 28;
     static constexpr int KEY_NUMPAD_ENTER = 156;
     static constexpr int KEY_UP = 200;
@@ -68,6 +74,8 @@ public:
         std::string Title;
         LevelStatus Status = LevelStatus::Unsolved;
         std::optional<LevelResult> Best;
+        // The best result's replay, for a solved level; "" when none.
+        std::string Replay;
         bool Open = true;
         std::unique_ptr<Level> Picture;
     };
@@ -89,6 +97,9 @@ public:
     // Plays the chosen entry when it is open; false (with the notice) when
     // it is locked or there is none.
     bool PlayChosen();
+    // Watches the chosen entry's best replay; false (with a notice) when it
+    // has none.
+    bool WatchChosen();
 
     const std::vector<Entry>& Entries(Page page) const {
         return page == Page::Campaign ? campaign_ : own_;
@@ -107,6 +118,8 @@ private:
     void OnCampaign(const GUI::OutputEvent& event);
     void OnOwn(const GUI::OutputEvent& event);
     void OnBack(const GUI::OutputEvent& event);
+    void OnWatch(const GUI::OutputEvent& event);
+    void ShowWatch();
     void OnMouseMoved(const GUI::OutputEvent& event);
     void OnMouseWheel(const GUI::OutputEvent& event);
     void Keys();
@@ -120,6 +133,7 @@ private:
     int chosen_ = 0;
     int topRow_ = 0;
     float noticeTime_ = 0.0f;
+    GameText notice_ = Texts::LOCKED_NOTICE;
     int mouseX_ = -1;
     int mouseY_ = -1;
     bool covered_ = false;
