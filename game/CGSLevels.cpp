@@ -22,6 +22,7 @@ constexpr std::uint32_t GREEN = 0xFF80F080;
 constexpr std::uint32_t AMBER = 0xFFFFC060;
 constexpr std::uint32_t PANEL = 0xE0202838;
 constexpr std::uint32_t CHOSEN_PANEL = 0xF0486A9A;
+constexpr std::uint32_t WATCH_TAG = 0xE0A05A20;
 constexpr std::uint32_t LOCK_VEIL = 0xA0000000;
 constexpr std::uint32_t SKY = 0xFF6E9ED8;
 constexpr float THUMB_MARGIN = 7.0f;
@@ -76,7 +77,6 @@ void CGSLevels::Init() {
                          GUI::OutputHandler::Bind<&CGSLevels::OnCampaign>(this));
     MenuStates::OnPushed(*this, ID_OWN, GUI::OutputHandler::Bind<&CGSLevels::OnOwn>(this));
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSLevels::OnBack>(this));
-    MenuStates::OnPushed(*this, ID_WATCH, GUI::OutputHandler::Bind<&CGSLevels::OnWatch>(this));
     if (Screen != nullptr) {
         Screen->AddHandler(GUI::OET_MOUSE_MOVED,
                            GUI::OutputHandler::Bind<&CGSLevels::OnMouseMoved>(this));
@@ -165,16 +165,24 @@ void CGSLevels::Choose(Page page, int index) {
     const int count = int(Entries(page).size());
     chosen_ = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     ScrollToChosen();
-    ShowWatch();
 }
 
-void CGSLevels::ShowWatch() {
+bool CGSLevels::OnWatchTag(int x, int y) const {
     const std::vector<Entry>& entries = Entries(page_);
-    const bool replay = chosen_ >= 0 && chosen_ < int(entries.size()) &&
-                        !entries[std::size_t(chosen_)].Replay.empty();
-    if (GUI::Component* button = MenuStates::Find(*this, ID_WATCH)) {
-        button->SetVisible(replay);
+    if (chosen_ < 0 || chosen_ >= int(entries.size()) ||
+        entries[std::size_t(chosen_)].Replay.empty()) {
+        return false;
     }
+    const int slot = chosen_ - topRow_ * COLUMNS;
+    if (slot < 0 || slot >= ROWS * COLUMNS) {
+        return false;
+    }
+    const float left = GRID_LEFT + CELL_WIDTH * float(slot % COLUMNS) + CELL_WIDTH - 6.0f -
+                       THUMB_MARGIN - TAG_WIDTH - 4.0f;
+    const float top = GRID_TOP + CELL_HEIGHT * float(slot / COLUMNS) + THUMB_MARGIN + THUMB_HEIGHT -
+                      TAG_HEIGHT - 4.0f;
+    return float(x) >= left && float(x) < left + TAG_WIDTH && float(y) >= top &&
+           float(y) < top + TAG_HEIGHT;
 }
 
 bool CGSLevels::WatchChosen() {
@@ -188,10 +196,6 @@ bool CGSLevels::WatchChosen() {
     PostStateEvent("App.ChangeState",
                    "GSGame( Level=" + entries[std::size_t(chosen_)].File + ", Watch=1 )");
     return true;
-}
-
-void CGSLevels::OnWatch(const GUI::OutputEvent&) {
-    WatchChosen();
 }
 
 void CGSLevels::ScrollToChosen() {
@@ -291,7 +295,11 @@ void CGSLevels::Keys() {
         const int index = EntryAt(mouseX_, mouseY_);
         if (index >= 0) {
             Choose(page_, index);
-            PlayChosen();
+            if (OnWatchTag(mouseX_, mouseY_)) {
+                WatchChosen();
+            } else {
+                PlayChosen();
+            }
         }
     }
 }
@@ -436,6 +444,16 @@ void CGSLevels::DrawEntry(Zandrel::XRenderer& renderer, const Entry& entry, floa
         Box(renderer, thumbX + thumbW - 22.0f, thumbY + 4.0f, 18.0f, 18.0f, 0xE0208020);
         renderer.SetBlendMode(6);
         renderer.DrawText(font, thumbX + thumbW - 18.0f, thumbY + 5.0f, "\x95", WHITE, 0);
+    }
+    if (chosen && !entry.Replay.empty()) {
+        const float tagX = thumbX + thumbW - TAG_WIDTH - 4.0f;
+        const float tagY = thumbY + THUMB_HEIGHT - TAG_HEIGHT - 4.0f;
+        Box(renderer, tagX, tagY, TAG_WIDTH, TAG_HEIGHT, WATCH_TAG);
+        renderer.SetBlendMode(6);
+        const std::string watch = Translate(Texts::WATCH);
+        const float textX = tagX + (TAG_WIDTH - float(font->TextWidth(watch))) / 2.0f;
+        renderer.DrawText(font, textX + 1.0f, tagY + 2.0f, watch, BLACK, 0);
+        renderer.DrawText(font, textX, tagY + 1.0f, watch, WHITE, 0);
     }
 }
 

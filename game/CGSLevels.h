@@ -12,9 +12,11 @@
 // page and Escape goes back to the title. A locked level is refused with a
 // line saying why. An open level is played by changing to
 // "GSGame( Level=<file> )", which comes back here when it is solved.
-// "Watch" (button or W) plays the chosen level's best replay with
-// "GSGame( Level=<file>, Watch=1 )"; the button shows only for a level
-// solved with a replay kept.
+// The chosen cell of a level solved with a replay kept carries a "Watch"
+// tag in its picture's corner: clicking the tag (or W) plays the best replay
+// with "GSGame( Level=<file>, Watch=1 )". The tag sits in the cell rather
+// than under the grid because pointing chooses: on its way to a button
+// below, the mouse would choose other levels.
 //
 // Parameters: "Focus=<file>" chooses that level (and its page) on entry,
 // "Advance=1" the one after it; without them the first unsolved campaign
@@ -43,7 +45,6 @@ public:
     static constexpr std::int32_t ID_CAMPAIGN = 831;
     static constexpr std::int32_t ID_OWN = 832;
     static constexpr std::int32_t ID_BACK = 833;
-    static constexpr std::int32_t ID_WATCH = 840;
 
     static constexpr int KEY_ESCAPE = 1;
     static constexpr int KEY_TAB = 15;
@@ -100,6 +101,8 @@ public:
     // Watches the chosen entry's best replay; false (with a notice) when it
     // has none.
     bool WatchChosen();
+    // Whether a window point lies on the chosen entry's "Watch" tag.
+    bool OnWatchTag(int x, int y) const;
 
     const std::vector<Entry>& Entries(Page page) const {
         return page == Page::Campaign ? campaign_ : own_;
@@ -107,6 +110,9 @@ public:
     Page CurrentPage() const { return page_; }
     int Chosen() const { return chosen_; }
     int TopRow() const { return topRow_; }
+    // The size of the "Watch" tag in a picture's bottom right corner.
+    static constexpr float TAG_WIDTH = 64.0f;
+    static constexpr float TAG_HEIGHT = 18.0f;
     // The entry index under a window point on the current page, or -1.
     int EntryAt(int x, int y) const;
 
@@ -118,8 +124,6 @@ private:
     void OnCampaign(const GUI::OutputEvent& event);
     void OnOwn(const GUI::OutputEvent& event);
     void OnBack(const GUI::OutputEvent& event);
-    void OnWatch(const GUI::OutputEvent& event);
-    void ShowWatch();
     void OnMouseMoved(const GUI::OutputEvent& event);
     void OnMouseWheel(const GUI::OutputEvent& event);
     void Keys();
