@@ -453,7 +453,13 @@ void CGSGame::Update(float seconds) {
         }
         return;
     }
-    if (pressed(KEY_N) && !watching_) {
+    if (watching_) {
+        // Presses while watching are used up here, so that none of them
+        // lands on the level once the player has it back.
+        pressed(KEY_N);
+        pressed(KEY_LEFT_BUTTON);
+        pressed(KEY_RIGHT_BUTTON);
+    } else if (pressed(KEY_N)) {
         if (running_) {
             CountFailedAttempt();
         }

@@ -227,8 +227,13 @@ TEST_F(CGSGameReplayTest, ShowMeAppearsOnlyAfterTheThirdFailedAttemptAndDoesNotS
     EXPECT_EQ(state->CurrentLevel().Arrived, 1u);
     EXPECT_EQ(host.progress.Find("data/level1.dat"), nullptr) << "watching is no solve";
 
-    // Stop gives the level back to build, fresh.
+    // Stop gives the level back to build, fresh; a click made while
+    // watching does not land on it.
+    screen->Child(0)->RaiseEventToRoot(GUI::OET_MOUSE_MOVED, 5 * 32 + 16, 16, 0, 0);
+    input.pressed.insert(CGSGame::KEY_LEFT_BUTTON);
+    state->Update(0.02f);
     Push(CGSGame::ID_GO);
+    state->Update(0.02f);
     EXPECT_FALSE(state->Watching());
     EXPECT_EQ(Button(CGSGame::ID_GO).GetCaption(), "Go!");
     EXPECT_EQ(state->Allowance(BlockSingle), 1u);
