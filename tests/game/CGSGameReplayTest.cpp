@@ -9,6 +9,7 @@
 #include "tests/testkit/FakeInput.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -32,7 +33,7 @@ class ReplayHost : public CGSGame::Host {
 public:
     ReplayHost()
         : folder(std::filesystem::temp_directory_path() /
-                 ("tinmarch-play-replays-" +
+                 ("tinmarch-play-replays-" + std::to_string(::getpid()) + "-" +
                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))) {
         std::filesystem::remove_all(folder);
     }

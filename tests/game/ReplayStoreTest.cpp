@@ -1,9 +1,11 @@
 #include "game/ReplayStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace TM {
 namespace {
@@ -11,7 +13,9 @@ namespace {
 class ReplayStoreTest : public testing::Test {
 protected:
     ReplayStoreTest()
-        : folder(std::filesystem::temp_directory_path() / "tinmarch-replay-store-test"),
+        : folder(std::filesystem::temp_directory_path() /
+                 ("tinmarch-replay-store-" + std::to_string(::getpid()) + "-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           store((folder / ReplayStore::FOLDER).string()) {
         std::filesystem::remove_all(folder);
     }

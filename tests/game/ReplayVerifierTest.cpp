@@ -6,9 +6,11 @@
 #include "util/FileOps.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace TM {
 namespace {
@@ -18,7 +20,9 @@ namespace {
 class ReplayVerifierTest : public testing::Test {
 protected:
     ReplayVerifierTest()
-        : folder(std::filesystem::temp_directory_path() / "tinmarch-replay-verifier-test"),
+        : folder(std::filesystem::temp_directory_path() /
+                 ("tinmarch-replay-verifier-" + std::to_string(::getpid()) + "-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           files("", folder.string() + "/") {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "data");
