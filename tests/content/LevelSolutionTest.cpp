@@ -2,8 +2,9 @@
 // source, and every play level is a puzzle: its solution, placed by the play
 // state's rules, brings the target home; doing nothing does not.
 
-#include "tests/game/FakeGameAssets.h"
 #include "tools/levelc/LevelSource.h"
+#include "tools/solve/PlayerPlacement.h"
+#include "tools/solve/ShippedUnitBounds.h"
 #include "util/ByteBuffer.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,7 @@ const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
 constexpr int CAMPAIGN_LEVELS = 25;
 // Two minutes of play at normal speed.
 constexpr int MAX_STEPS = 50 * 120;
-constexpr std::uint32_t PLAYER_COLOR = 0xFFA1A1FF;
-
-// Unit bounds as the game's value lists give them (data/gfx/sections.tsv).
-class ShippedAssets : public TM::Testing::FakeGameAssets {
-public:
-    ShippedAssets() {
-        for (const char* list : {"Unit.TinSoldier.Red", "Unit.TinSoldier.Blue"}) {
-            SetBounds(list, -14, -56, 28, 56);
-        }
-        SetBounds("Unit.Exit.Red", -8, -36, 16, 36);
-        SetBounds("Unit.Exit.Blue", -8, -36, 16, 36);
-        SetBounds("Unit.StartSoldier.Red", -32, -112, 64, 112);
-        SetBounds("Unit.StartSoldier.Blue", -32, -112, 64, 112);
-        SetBounds("Unit.Splash", -32, -64, 64, 64);
-    }
-};
+using ShippedAssets = TM::Solve::ShippedUnitBounds;
 
 std::string Read(const std::filesystem::path& path) {
     std::string text;
@@ -65,33 +51,6 @@ void LoadShipped(const std::string& name, Level& level, ShippedAssets& assets) {
     level.SetAssets(&assets);
     level.Load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     level.StoreUnitStarts();
-}
-
-// Places the blocks as the play state's left click does; false with a reason
-// when a block may not go there or the level does not allow it.
-bool PlaceAsPlayer(Level& level, const std::vector<SolutionBlock>& blocks, std::string& why) {
-    std::uint32_t allowance[TM::BLOCK_KIND_COUNT];
-    std::copy(std::begin(level.BlockAllowance), std::end(level.BlockAllowance), allowance);
-    for (const SolutionBlock& block : blocks) {
-        std::string at = " at (" + std::to_string(block.X) + ", " + std::to_string(block.Y) + ")";
-        TM::BlockDef def = *TM::BlockCatalogue::Standard().Find(block.Kind, block.Variant);
-        def.Color = PLAYER_COLOR;
-        if (block.Kind == TM::BlockEmpty || allowance[block.Kind] == 0) {
-            why = "no allowance left for kind " + std::to_string(block.Kind) + at;
-            return false;
-        }
-        if (!level.CanPlaceBlock(block.X, block.Y, def, true)) {
-            why = "the block does not fit" + at;
-            return false;
-        }
-        std::map<TM::Point, std::uint32_t> removed;
-        level.PlaceBlock(block.X, block.Y, def, block.Variant, true, removed);
-        for (const auto& [origin, kind] : removed) {
-            ++allowance[kind];
-        }
-        --allowance[block.Kind];
-    }
-    return true;
 }
 
 // Steps until the level is done; the number of steps, or -1.
@@ -161,7 +120,7 @@ TEST_P(PlayLevel, SolutionPlacedByThePlayersRulesFinishesTheLevel) {
     std::string error;
     ASSERT_TRUE(TM::Content::ParseSolution(Read(LEVELS / (GetParam() + ".sol")), blocks, error))
         << error;
-    ASSERT_TRUE(PlaceAsPlayer(level, blocks, error)) << error;
+    ASSERT_TRUE(TM::Solve::PlaceAsPlayer(level, TM::Solve::Placements(blocks), error)) << error;
     EXPECT_GT(RunUntilDone(level), 0) << "Arrived " << level.Arrived << " of " << level.Target;
 }
 
