@@ -72,7 +72,8 @@ struct Recorder {
 
 class Runner {
 public:
-    explicit Runner(const Level& level) : width_(level.Width), height_(level.Height) {
+    explicit Runner(const Level& level)
+        : width_(level.Width), height_(level.Height), wrapX_(level.WrapX), wrapY_(level.WrapY) {
         // A soldier's bounds, relative to its feet, to know what a soldier
         // about to leave a spawner will read.
         for (std::int32_t type : {UnitTinSoldierRed, UnitTinSoldierBlue}) {
@@ -87,6 +88,7 @@ public:
     bool Play(Level& level, const Recorder* recorder, std::uint32_t& end, std::uint64_t& trail) {
         const std::uint32_t first = level.StepsRun;
         const std::int64_t floor = std::int64_t(height_) * Level::CELL_SIZE;
+        const std::int64_t right = std::int64_t(width_) * Level::CELL_SIZE;
         tracks_.clear();
         for (;;) {
             const std::uint32_t step = level.StepsRun;
@@ -109,8 +111,14 @@ public:
                         track.Soldier = nullptr;
                         continue;
                     }
-                    // Below the grid nothing holds a soldier up again.
-                    if (bounds.Top >= floor || Doomed(track, *unit)) {
+                    // Below the grid or beside it nothing holds a soldier up
+                    // again (cells are found rounding toward zero, so the
+                    // first column reaches 31 pixels to the left).
+                    const std::int64_t centre =
+                        std::int64_t(bounds.Left) + (std::int64_t(bounds.Right) - bounds.Left) / 2;
+                    const bool below = !wrapY_ && bounds.Top >= floor;
+                    const bool beside = !wrapX_ && (centre + 1 < -31 || centre - 1 >= right);
+                    if (below || beside || Doomed(track, *unit)) {
                         continue;
                     }
                     ++walking;
@@ -175,6 +183,8 @@ private:
 
     std::int32_t width_;
     std::int32_t height_;
+    bool wrapX_;
+    bool wrapY_;
     Rect soldierBounds_[2];
     // A soldier's future is a function of its position and facing, and
     // soldiers never meet each other: a soldier that turns round where it

@@ -1,12 +1,14 @@
 // tinmarch_solve: grades levels by the fewest blocks that solve them.
-//   tinmarch_solve [--positions N] [--seconds S] [--blocks N] [--first] [--print] LEVEL...
+//   tinmarch_solve [--positions N] [--seconds S] [--blocks N] [--first] [--print] [--play] LEVEL...
 // LEVEL is a level file (.dat) or a level source (.lvl). Per level one line:
 // solved or not, the fewest blocks, the number of different sets of that
 // many blocks that solve it, the positions tried and the time. --positions,
 // --seconds and --blocks (the most blocks tried) bound the search of each
-// level; --first stops at the first
-// solution instead of counting them all; --print adds one solution in the
-// solution-file form. Exits with 1 when a level cannot be read, else 0.
+// level; --first stops at the first solution instead of counting them all;
+// --print adds one solution in the solution-file form. --play plays each
+// level's solution file (LEVEL with the extension .sol) instead of
+// searching, and tells whether it wins. Exits with 1 when a level or its
+// solution cannot be read, else 0.
 
 #include "tools/levelc/LevelSource.h"
 #include "tools/solve/LevelSolver.h"
@@ -52,7 +54,7 @@ bool ParseNumber(const char* text, double& out) {
 
 int Usage() {
     std::fprintf(stderr, "usage: tinmarch_solve [--positions N] [--seconds S] [--blocks N] "
-                         "[--first] [--print] LEVEL...\n");
+                         "[--first] [--print] [--play] LEVEL...\n");
     return 2;
 }
 
@@ -61,6 +63,7 @@ int Usage() {
 int main(int argc, char** argv) {
     TM::Solve::SolveLimits limits;
     bool print = false;
+    bool play = false;
     std::vector<std::string> levels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
             limits.CountAll = false;
         } else if (arg == "--print") {
             print = true;
+        } else if (arg == "--play") {
+            play = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
@@ -96,8 +101,23 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        const SolveResult r = TM::Solve::LevelSolver(level).Solve(limits);
         const std::string name = std::filesystem::path(path).filename().string();
+        if (play) {
+            std::string text, why;
+            std::vector<TM::Content::SolutionBlock> solution;
+            const std::string sol = std::filesystem::path(path).replace_extension(".sol").string();
+            if (!TM::Content::ReadTextFile(sol, text) ||
+                !TM::Content::ParseSolution(text, solution, why) ||
+                !TM::Solve::PlaceAsPlayer(level, TM::Solve::Placements(solution), why)) {
+                std::printf("%s: the solution cannot be placed: %s\n", name.c_str(), why.c_str());
+                status = 1;
+            } else {
+                std::printf("%s: the solution of %zu blocks %s\n", name.c_str(), solution.size(),
+                            TM::Solve::LevelSolver::Wins(level) ? "wins" : "does not win");
+            }
+            continue;
+        }
+        const SolveResult r = TM::Solve::LevelSolver(level).Solve(limits);
         const unsigned long long positions = r.Positions;
         switch (r.State) {
         case SolveResult::Status::Solved:
