@@ -1,2 +1,2 @@
-ramp 3 14 11
-long 0 7 7
+ramp 3 12 11
+single 0 2 12

@@ -1,2 +1,2 @@
-ramp 0 9 11
-bridge 0 10 11
+ramp 3 14 11
+long 0 7 7

@@ -1,2 +1,2 @@
-ramp 3 13 11
-ramp 3 12 10
+bridge 0 8 8
+single 0 8 12

@@ -1,3 +1,2 @@
-single 0 7 15
-ramp 0 12 14
-bridge 0 13 14
+long 0 12 12
+bridge 0 6 12

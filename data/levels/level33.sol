@@ -1,3 +1,2 @@
-stairs 0 9 11
-ramp 0 10 10
-ramp 0 11 9
+ramp 0 9 11
+bridge 0 10 11

@@ -27,8 +27,6 @@ struct Snapshot {
     std::shared_ptr<const Level> Base;
     std::vector<Placement> Extra;
     std::uint32_t Step = 0;
-    // The run's fingerprint up to that step.
-    std::uint64_t Trail = 0;
 };
 
 // What a run tells its children: the first step at which each cell was
@@ -40,18 +38,9 @@ struct Node {
     std::vector<Snapshot> Snapshots;
     bool Won = false;
     std::uint32_t End = 0;
-    // A fingerprint of every soldier's state at every step: two runs with
-    // the same one walked alike.
-    std::uint64_t Trail = 0;
     // When the run before it first read the last block placed.
     std::uint32_t Since = 0;
 };
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-}
 
 std::int64_t CellOf(std::int64_t pixel) {
     return pixel / Level::CELL_SIZE;
@@ -83,9 +72,8 @@ public:
     }
 
     // Runs the level on from its current step; true when the target came
-    // home. end: the step at which the run was decided; trail: the run's
-    // fingerprint, carried on from its value at the current step.
-    bool Play(Level& level, const Recorder* recorder, std::uint32_t& end, std::uint64_t& trail) {
+    // home. end: the step at which the run was decided.
+    bool Play(Level& level, const Recorder* recorder, std::uint32_t& end) {
         const std::uint32_t first = level.StepsRun;
         const std::int64_t floor = std::int64_t(height_) * Level::CELL_SIZE;
         const std::int64_t right = std::int64_t(width_) * Level::CELL_SIZE;
@@ -101,7 +89,6 @@ public:
             }
             std::uint64_t toCome = 0;
             std::uint64_t walking = 0;
-            state_.clear();
             for (const std::unique_ptr<Unit>& unit : level.Units()) {
                 if (unit->IsSoldier()) {
                     const Rect bounds = unit->GetBounds();
@@ -122,9 +109,6 @@ public:
                         continue;
                     }
                     ++walking;
-                    state_.insert(state_.end(),
-                                  {unit->Position.X, unit->Position.Y, unit->FacingLeft,
-                                   unit->OnGround, std::min(unit->FallCount, 8)});
                     if (recorder) {
                         Mark(bounds, step, *recorder->Touch);
                     }
@@ -149,18 +133,15 @@ public:
                     }
                 }
             }
-            trail = Mix(trail, level.Arrived);
-            for (std::int32_t v : state_) {
-                trail = Mix(trail, std::uint32_t(v));
-            }
             if (toCome + walking + level.Arrived < level.Target) {
                 return false;
             }
             if (recorder && step > first && step % SNAPSHOT_EVERY == 0) {
-                recorder->Snapshots->push_back(
-                    {std::make_shared<const Level>(level), {}, step, trail});
+                recorder->Snapshots->push_back({std::make_shared<const Level>(level), {}, step});
             }
-            level.Update(Level::STEP_SECONDS);
+            // A logic step without the animations: they decide nothing in
+            // a run (a splash's lifetime only clears a picture).
+            level.StepUnits();
         }
     }
 
@@ -227,7 +208,6 @@ private:
         return track.Looping;
     }
 
-    std::vector<std::int32_t> state_;
     std::vector<Track> tracks_;
 };
 
@@ -243,7 +223,7 @@ public:
         root.Snapshots.push_back({root.Start, {}, start.StepsRun});
         Level level(start);
         Recorder recorder{&root.Touch, &root.Snapshots};
-        root.Won = runner_.Play(level, &recorder, root.End, root.Trail);
+        root.Won = runner_.Play(level, &recorder, root.End);
         ++positions_;
         return root;
     }
@@ -409,8 +389,7 @@ private:
             }
             recorder = Recorder{&child.Touch, &child.Snapshots};
         }
-        child.Trail = from.Trail;
-        child.Won = runner_.Play(level, record ? &recorder : nullptr, child.End, child.Trail);
+        child.Won = runner_.Play(level, record ? &recorder : nullptr, child.End);
         ++positions_;
         return child;
     }
@@ -433,8 +412,7 @@ bool LevelSolver::Wins(const Level& level) {
     Level copy(level);
     Runner runner(copy);
     std::uint32_t end = 0;
-    std::uint64_t trail = 0;
-    return runner.Play(copy, nullptr, end, trail);
+    return runner.Play(copy, nullptr, end);
 }
 
 SolveResult LevelSolver::Solve(const SolveLimits& limits) {
