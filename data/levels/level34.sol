@@ -1,2 +1,2 @@
-ramp 0 7 11
-bridge 0 9 11
+long 1 8 10
+single 0 10 12

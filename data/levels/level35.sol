@@ -1,2 +1,2 @@
-bridge 0 7 12
-single 0 11 12
+ramp 0 7 11
+bridge 0 9 11

@@ -1,2 +1,2 @@
-ramp 3 13 11
-ramp 3 12 10
+bridge 0 7 12
+single 0 11 12

@@ -1,3 +1,3 @@
-stairs 0 9 11
-ramp 0 10 10
-ramp 0 11 9
+single 0 7 15
+ramp 0 12 14
+bridge 0 13 14
