@@ -1,3 +1,2 @@
-ramp 3 17 11
-bridge 0 15 12
-single 0 6 12
+longramp 0 7 11
+bridge 0 9 11

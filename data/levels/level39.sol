@@ -1,3 +1,3 @@
-single 0 6 6
-long 0 8 8
-bridge 0 10 8
+ramp 3 17 11
+bridge 0 15 12
+single 0 6 12

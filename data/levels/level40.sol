@@ -1,3 +1,3 @@
-single 0 7 15
-ramp 0 12 14
-bridge 0 13 14
+single 0 6 6
+long 0 8 8
+bridge 0 10 8

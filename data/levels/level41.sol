@@ -1,3 +1,3 @@
-ramp 0 7 11
-bridge 0 8 11
-ramp 3 10 11
+single 0 7 15
+ramp 0 12 14
+bridge 0 13 14

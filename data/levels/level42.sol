@@ -1,3 +1,3 @@
-long 0 14 12
-single 0 4 12
-bridge 0 9 12
+ramp 0 7 11
+bridge 0 8 11
+ramp 3 10 11

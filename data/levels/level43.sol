@@ -1,3 +1,3 @@
-stairs 0 9 11
-ramp 0 10 10
-ramp 0 11 9
+long 0 14 12
+single 0 4 12
+bridge 0 9 12

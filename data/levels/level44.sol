@@ -1,4 +1,3 @@
-single 0 12 15
-stairs 0 16 14
-ramp 0 17 13
-ramp 0 18 12
+single 0 5 12
+ramp 0 7 11
+ramp 3 12 11

@@ -1,4 +1,3 @@
-single 0 5 12
-stairs 0 9 11
-ramp 0 10 10
-ramp 0 11 9
+bridge 0 7 12
+bridge 0 9 12
+ramp 0 15 11

@@ -1,4 +1,3 @@
-ramp 0 5 14
-bridge 0 6 14
-ramp 3 8 14
-single 0 12 15
+stairs 0 9 11
+ramp 0 10 10
+ramp 0 11 9

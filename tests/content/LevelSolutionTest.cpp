@@ -23,7 +23,7 @@ using TM::Content::SolutionBlock;
 
 const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
 // Levels the campaign must have, at least.
-constexpr int CAMPAIGN_LEVELS = 46;
+constexpr int CAMPAIGN_LEVELS = 50;
 // Two minutes of play at normal speed.
 constexpr int MAX_STEPS = 50 * 120;
 using ShippedAssets = TM::Solve::ShippedUnitBounds;

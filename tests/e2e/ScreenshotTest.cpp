@@ -35,11 +35,11 @@ struct Screen {
 
 // Keys are held for two frames: a press and release within one frame is not
 // seen by the states yet. Clicks: the title's buttons are at y 445, the game's "Pause" at (585,
-// 54), the editor's "Details" at (433, 14). Level 47 does not exist, so the 46th N from level 1
+// 54), the editor's "Details" at (433, 14). Level 51 does not exist, so the 50th N from level 1
 // ends the game.
 std::string DoneScript() {
     std::string script = "10 keydown P\n12 keyup P\n";
-    for (int n = 1; n <= 46; ++n) {
+    for (int n = 1; n <= 50; ++n) {
         const int frame = 20 + n * 4;
         script += std::to_string(frame) + " keydown N\n" + std::to_string(frame + 2) + " keyup N\n";
     }
