@@ -21,9 +21,10 @@ using TM::Solve::LevelSolver;
 using TM::Solve::SolveResult;
 
 const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
-// A level whose proof takes longer than this is too open to be graded in
-// every test run: give it a tighter allowance.
-constexpr double SECONDS_PER_LEVEL = 20.0;
+// A level whose proof needs more runs than this is too open to be proven in
+// every test run: give it a tighter allowance. (Runs, not seconds, so that a
+// busy machine gets the same answer; the most any level needs is about 30000.)
+constexpr std::uint64_t POSITIONS_PER_LEVEL = 200000;
 
 std::string Read(const std::filesystem::path& path) {
     std::string text;
@@ -58,7 +59,7 @@ TEST_P(CampaignGrade, SolverProvesTheSolutionNearlyAsShortAsAny) {
 
     TM::Solve::SolveLimits limits;
     limits.MaxBlocks = std::max(count - 2, 0);
-    limits.MaxSeconds = SECONDS_PER_LEVEL;
+    limits.MaxPositions = POSITIONS_PER_LEVEL;
     limits.CountAll = false;
     const SolveResult r = LevelSolver(level).Solve(limits);
     std::string found;
