@@ -75,6 +75,8 @@ void CGSLevels::Init() {
     MenuStates::AttachDocument(*this, "Levels");
     MenuStates::OnPushed(*this, ID_CAMPAIGN,
                          GUI::OutputHandler::Bind<&CGSLevels::OnCampaign>(this));
+    MenuStates::OnPushed(*this, ID_SECOND_SET,
+                         GUI::OutputHandler::Bind<&CGSLevels::OnSecondSet>(this));
     MenuStates::OnPushed(*this, ID_OWN, GUI::OutputHandler::Bind<&CGSLevels::OnOwn>(this));
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSLevels::OnBack>(this));
     if (Screen != nullptr) {
@@ -116,13 +118,14 @@ void CGSLevels::Fill(const std::vector<CampaignLevel>& campaign,
         return entry;
     };
     campaign_.clear();
+    second_.clear();
     own_.clear();
     const std::vector<bool> solved = Campaign::Solved(campaign, progress);
     for (std::size_t i = 0; i < campaign.size(); ++i) {
         Entry entry = make(campaign[i].File, campaign[i].Bytes, int(i) + 1);
         entry.Open = Campaign::IsOpen(solved, i);
         entry.Picture->Dimmed = entry.Open ? 0 : 1;
-        campaign_.push_back(std::move(entry));
+        (i < Campaign::FIRST_SET ? campaign_ : second_).push_back(std::move(entry));
     }
     for (const auto& [file, bytes] : own) {
         Entry entry = make(file, bytes, 0);
@@ -133,7 +136,11 @@ void CGSLevels::Fill(const std::vector<CampaignLevel>& campaign,
         own_.push_back(std::move(entry));
     }
     const std::size_t first = Campaign::FirstUnsolved(solved);
-    Choose(Page::Campaign, int(first));
+    if (first < Campaign::FIRST_SET) {
+        Choose(Page::Campaign, int(first));
+    } else {
+        Choose(Page::SecondSet, int(first - Campaign::FIRST_SET));
+    }
 }
 
 void CGSLevels::ApplyFocus() {
@@ -142,7 +149,7 @@ void CGSLevels::ApplyFocus() {
         return;
     }
     const int advance = Params.contains("Advance") ? 1 : 0;
-    for (Page page : {Page::Campaign, Page::Own}) {
+    for (Page page : {Page::Campaign, Page::SecondSet, Page::Own}) {
         const std::vector<Entry>& entries = Entries(page);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].File == focus->second) {
@@ -158,6 +165,9 @@ void CGSLevels::Choose(Page page, int index) {
     // The button of the page on show is greyed: it marks where the player is.
     if (GUI::Component* button = MenuStates::Find(*this, ID_CAMPAIGN)) {
         button->Enable(page != Page::Campaign);
+    }
+    if (GUI::Component* button = MenuStates::Find(*this, ID_SECOND_SET)) {
+        button->Enable(page != Page::SecondSet && !second_.empty());
     }
     if (GUI::Component* button = MenuStates::Find(*this, ID_OWN)) {
         button->Enable(page != Page::Own);
@@ -270,7 +280,14 @@ void CGSLevels::Keys() {
         return;
     }
     if (pressed(KEY_TAB)) {
-        Choose(page_ == Page::Campaign ? Page::Own : Page::Campaign, 0);
+        // A campaign without a second set has no page for it.
+        Page next = page_ == Page::Campaign    ? Page::SecondSet
+                    : page_ == Page::SecondSet ? Page::Own
+                                               : Page::Campaign;
+        if (next == Page::SecondSet && second_.empty()) {
+            next = Page::Own;
+        }
+        Choose(next, 0);
     }
     const int count = int(Entries(page_).size());
     const struct {
@@ -314,6 +331,10 @@ void CGSLevels::OnUncovered() {
 
 void CGSLevels::OnCampaign(const GUI::OutputEvent&) {
     Choose(Page::Campaign, 0);
+}
+
+void CGSLevels::OnSecondSet(const GUI::OutputEvent&) {
+    Choose(Page::SecondSet, 0);
 }
 
 void CGSLevels::OnOwn(const GUI::OutputEvent&) {

@@ -1,15 +1,16 @@
 #pragma once
 
 // The level select ("GSLevels"), reached from the title's "Levels" button
-// (key L): two pages of levels as a grid of cells, each with a picture of
-// the level drawn by the level display, its number and title (Text1), and
+// (key L): pages of levels as a grid of cells, each with a picture of the
+// level drawn by the level display, its number and title (Text1), and
 // whether it is solved (with the best result), changed since it was solved,
-// or locked. The campaign page holds the campaign in order; "My levels"
-// holds the player's own levels, newest first.
+// or locked. The campaign's two sets have a page each, in order (the second
+// page only when the campaign goes past its first set); "My levels" holds
+// the player's own levels, newest first.
 //
 // The mouse chooses a cell by pointing and plays it by clicking; the wheel
-// scrolls; the arrow keys move the choice, Return plays, Tab changes the
-// page and Escape goes back to the title. A locked level is refused with a
+// scrolls; the arrow keys move the choice, Return plays, Tab goes to the
+// next page and Escape goes back to the title. A locked level is refused with a
 // line saying why. An open level is played by changing to
 // "GSGame( Level=<file> )", which comes back here when it is solved.
 // The chosen cell of a level solved with a replay kept carries a "Watch"
@@ -45,6 +46,7 @@ public:
     static constexpr std::int32_t ID_CAMPAIGN = 831;
     static constexpr std::int32_t ID_OWN = 832;
     static constexpr std::int32_t ID_BACK = 833;
+    static constexpr std::int32_t ID_SECOND_SET = 834;
 
     static constexpr int KEY_ESCAPE = 1;
     static constexpr int KEY_TAB = 15;
@@ -66,7 +68,8 @@ public:
     // Seconds the line about a refused level stays.
     static constexpr float NOTICE_SECONDS = 2.5f;
 
-    enum class Page { Campaign, Own };
+    // Campaign: the campaign's first set; SecondSet: the levels after it.
+    enum class Page { Campaign, SecondSet, Own };
 
     struct Entry {
         std::string File;
@@ -105,7 +108,7 @@ public:
     bool OnWatchTag(int x, int y) const;
 
     const std::vector<Entry>& Entries(Page page) const {
-        return page == Page::Campaign ? campaign_ : own_;
+        return page == Page::Campaign ? campaign_ : page == Page::SecondSet ? second_ : own_;
     }
     Page CurrentPage() const { return page_; }
     int Chosen() const { return chosen_; }
@@ -122,6 +125,7 @@ public:
 
 private:
     void OnCampaign(const GUI::OutputEvent& event);
+    void OnSecondSet(const GUI::OutputEvent& event);
     void OnOwn(const GUI::OutputEvent& event);
     void OnBack(const GUI::OutputEvent& event);
     void OnMouseMoved(const GUI::OutputEvent& event);
@@ -132,6 +136,7 @@ private:
     void DrawEntry(Zandrel::XRenderer& renderer, const Entry& entry, float x, float y, bool chosen);
 
     std::vector<Entry> campaign_;
+    std::vector<Entry> second_;
     std::vector<Entry> own_;
     Page page_ = Page::Campaign;
     int chosen_ = 0;

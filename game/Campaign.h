@@ -29,6 +29,9 @@ struct CampaignLevel {
 class Campaign {
 public:
     static constexpr std::size_t OPEN_AHEAD = 3;
+    // Levels 1 to FIRST_SET form the gentle first set, which teaches one
+    // rule at a time; the levels after it are the harder second set.
+    static constexpr std::size_t FIRST_SET = 25;
     // Stops the scan of numbered files: more than any campaign has.
     static constexpr int MAX_LEVELS = 999;
 

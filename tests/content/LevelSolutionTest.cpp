@@ -4,8 +4,8 @@
 
 #include "game/ReplayFile.h"
 #include "game/ReplayRunner.h"
-#include "tests/game/FakeGameAssets.h"
 #include "tools/levelc/LevelSource.h"
+#include "tools/solve/ShippedUnitBounds.h"
 #include "util/ByteBuffer.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +22,11 @@ using TM::Content::LevelSource;
 
 const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
 // Levels the campaign must have, at least.
-constexpr int CAMPAIGN_LEVELS = 25;
+constexpr int CAMPAIGN_LEVELS = 50;
 // Two minutes of play at normal speed.
 constexpr int MAX_STEPS = 50 * 120;
 
-// Unit bounds as the game's value lists give them (data/gfx/sections.tsv).
-class ShippedAssets : public TM::Testing::FakeGameAssets {
-public:
-    ShippedAssets() {
-        for (const char* list : {"Unit.TinSoldier.Red", "Unit.TinSoldier.Blue"}) {
-            SetBounds(list, -14, -56, 28, 56);
-        }
-        SetBounds("Unit.Exit.Red", -8, -36, 16, 36);
-        SetBounds("Unit.Exit.Blue", -8, -36, 16, 36);
-        SetBounds("Unit.StartSoldier.Red", -32, -112, 64, 112);
-        SetBounds("Unit.StartSoldier.Blue", -32, -112, 64, 112);
-        SetBounds("Unit.Splash", -32, -64, 64, 64);
-    }
-};
+using ShippedAssets = TM::Solve::ShippedUnitBounds;
 
 std::string Read(const std::filesystem::path& path) {
     std::string text;

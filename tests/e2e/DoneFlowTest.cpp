@@ -27,7 +27,7 @@ std::string SkipEveryLevelThenLeave(int presses) {
 TEST(DoneFlowTest, PassingTheLastLevelShowsTheDoneScreenAndItLeadsToTheTitle) {
     GameRun run("done");
     // More presses than levels: the extra ones arrive once the game has gone.
-    const std::string script = run.WriteFile("done.txt", SkipEveryLevelThenLeave(30));
+    const std::string script = run.WriteFile("done.txt", SkipEveryLevelThenLeave(55));
     GameResult result =
         run.Run({"--fixed-step", "0.02", "--frames", "300", "--script", script, "--trace"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -44,21 +44,21 @@ TEST(DoneFlowTest, PassingTheLastLevelShowsTheDoneScreenAndItLeadsToTheTitle) {
 
 TEST(DoneFlowTest, APlayersOwnLevelAfterTheLastInstalledOneIsPlayedBeforeTheDoneScreen) {
     GameRun run("done-own");
-    // The installed level 1 copied into the player's folder as level 26.
+    // The installed level 1 copied into the player's folder as level 51.
     const std::string program = GameRun::ProgramPath();
     const std::filesystem::path installed =
         std::filesystem::path(program).parent_path() / "data" / "level1.dat";
     const std::filesystem::path own = std::filesystem::path(run.UserFolder()) / "data";
     std::filesystem::create_directories(own);
-    std::filesystem::copy_file(installed, own / "level26.dat");
+    std::filesystem::copy_file(installed, own / "level51.dat");
 
-    const std::string script = run.WriteFile("done.txt", SkipEveryLevelThenLeave(30));
+    const std::string script = run.WriteFile("done.txt", SkipEveryLevelThenLeave(55));
     GameResult result =
         run.Run({"--fixed-step", "0.02", "--frames", "300", "--script", script, "--trace"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const auto loaded = result.TracedWith("Level.Loaded");
     ASSERT_FALSE(loaded.empty()) << result.errors;
-    EXPECT_EQ(loaded.back(), "Level.Loaded 26 data/level26.dat");
+    EXPECT_EQ(loaded.back(), "Level.Loaded 51 data/level51.dat");
     EXPECT_TRUE(result.Traced("App.StateInitialized GSDone")) << result.errors;
 }
 

@@ -78,8 +78,8 @@ TEST(ProgressFlowTest, ALevelSavedInTheEditorIsPlayedFromMyLevels) {
     std::filesystem::create_directories(own);
     std::filesystem::copy_file(installed, own / "levelmine.dat");
 
-    // "My levels" at (240, 453), then the page's first cell.
-    const std::string script = run.WriteFile("mine.txt", Key(10, "L") + Click(20, 240, 453) +
+    // "My levels" at (390, 453), then the page's first cell.
+    const std::string script = run.WriteFile("mine.txt", Key(10, "L") + Click(20, 390, 453) +
                                                              Click(30, CellX(0), CellY(0)));
     GameResult result =
         run.Run({"--fixed-step", "0.02", "--frames", "45", "--script", script, "--trace"});

@@ -35,11 +35,11 @@ struct Screen {
 
 // Keys are held for two frames: a press and release within one frame is not
 // seen by the states yet. Clicks: the title's buttons are at y 445, the game's "Pause" at (585,
-// 54), the editor's "Details" at (433, 14). Level 26 does not exist, so the 25th N from level 1
+// 54), the editor's "Details" at (433, 14). Level 51 does not exist, so the 50th N from level 1
 // ends the game.
 std::string DoneScript() {
     std::string script = "10 keydown P\n12 keyup P\n";
-    for (int n = 1; n <= 25; ++n) {
+    for (int n = 1; n <= 50; ++n) {
         const int frame = 20 + n * 4;
         script += std::to_string(frame) + " keydown N\n" + std::to_string(frame + 2) + " keyup N\n";
     }
@@ -61,7 +61,7 @@ const Screen kScreens[] = {
     {"pause", "10 keydown P\n12 keyup P\n40 move 585 54\n41 down left\n42 up left\n", 80},
     {"editor", "10 keydown E\n12 keyup E\n", 60},
     {"editor-details", "10 keydown E\n12 keyup E\n40 move 433 14\n41 down left\n42 up left\n", 80},
-    {"level-done", nullptr, 200},
+    {"level-done", nullptr, 260},
     {"level-select", "10 keydown L\n12 keyup L\n", 40},
     // Level 1 solved at double speed: the block in the hole, "Go!", ">>".
     {"level-complete",

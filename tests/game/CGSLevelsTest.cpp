@@ -14,7 +14,8 @@ class CGSLevelsTest : public Testing::MenuStateFixture {
 protected:
     void SetUp() override {
         MenuStateFixture::SetUp();
-        levels.Screen = MakeScreen({CGSLevels::ID_CAMPAIGN, CGSLevels::ID_OWN, CGSLevels::ID_BACK});
+        levels.Screen = MakeScreen({CGSLevels::ID_CAMPAIGN, CGSLevels::ID_SECOND_SET,
+                                    CGSLevels::ID_OWN, CGSLevels::ID_BACK});
     }
 
     // Campaign levels, the solved ones marked 'x' ('r' with a replay), and
@@ -104,11 +105,36 @@ TEST_F(CGSLevelsTest, KeysMoveTheChoiceWithinThePageAndEscapeLeaves) {
     EXPECT_EQ(levels.Chosen(), 5) << "a step beyond the last level stays put";
     input.pressed.insert(CGSLevels::KEY_TAB);
     levels.Update(0.02f);
-    EXPECT_EQ(levels.CurrentPage(), CGSLevels::Page::Own);
+    EXPECT_EQ(levels.CurrentPage(), CGSLevels::Page::Own) << "no second set, no page for it";
     EXPECT_FALSE(Component(CGSLevels::ID_OWN).IsEnabled());
+    EXPECT_FALSE(Component(CGSLevels::ID_SECOND_SET).IsEnabled());
     input.pressed.insert(CGSLevels::KEY_ESCAPE);
     levels.Update(0.02f);
     EXPECT_EQ(Posted(), (std::vector<PostedEvent>{{"App.ChangeState", "GSMenu"}}));
+}
+
+TEST_F(CGSLevelsTest, TheLevelsAfterTheFirstSetHaveAPageOfTheirOwn) {
+    // The first set solved: the choice opens on the second page, at level 26.
+    Fill(std::string(Campaign::FIRST_SET, 'x') + "..");
+    EXPECT_EQ(levels.Entries(CGSLevels::Page::Campaign).size(), Campaign::FIRST_SET);
+    const auto& second = levels.Entries(CGSLevels::Page::SecondSet);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].Number, 26);
+    EXPECT_EQ(second[1].File, "data/level27.dat");
+    EXPECT_EQ(levels.CurrentPage(), CGSLevels::Page::SecondSet);
+    EXPECT_EQ(levels.Chosen(), 0);
+    EXPECT_FALSE(Component(CGSLevels::ID_SECOND_SET).IsEnabled());
+    // Tab walks the three pages round.
+    for (CGSLevels::Page page :
+         {CGSLevels::Page::Own, CGSLevels::Page::Campaign, CGSLevels::Page::SecondSet}) {
+        input.pressed.insert(CGSLevels::KEY_TAB);
+        levels.Update(0.02f);
+        EXPECT_EQ(levels.CurrentPage(), page);
+    }
+    levels.Params = {{"Focus", "data/level26.dat"}, {"Advance", "1"}};
+    levels.Init();
+    EXPECT_EQ(levels.CurrentPage(), CGSLevels::Page::SecondSet);
+    EXPECT_EQ(levels.Chosen(), 1);
 }
 
 TEST_F(CGSLevelsTest, APictureFitsItsRectangleWholeAndCentred) {

@@ -151,6 +151,10 @@ std::int32_t KindFromName(const std::string& name) {
     return -1;
 }
 
+std::string KindName(std::int32_t kind) {
+    return kind >= 0 && kind < BLOCK_KIND_COUNT ? KIND_NAMES[kind] : "";
+}
+
 bool ParseLevelSource(const std::string& text, LevelSource& out, std::string& error) {
     out = LevelSource{};
     out.Text.Allowance.assign(BLOCK_KIND_COUNT, 0);

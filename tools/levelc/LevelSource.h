@@ -48,6 +48,8 @@ struct SolutionBlock {
 
 // The kind of a kind name, or -1.
 std::int32_t KindFromName(const std::string& name);
+// The name of a kind 0..8; empty for any other number.
+std::string KindName(std::int32_t kind);
 
 // Parse a level source; on a fault returns false with a message naming the
 // line or cell in error.

@@ -1,0 +1,2 @@
+single 0 7 12
+ramp 0 8 11

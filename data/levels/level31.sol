@@ -1,0 +1,2 @@
+single 0 5 12
+bridge 0 13 12

@@ -1,0 +1,2 @@
+ramp 0 7 11
+bridge 0 9 11

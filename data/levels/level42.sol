@@ -1,0 +1,3 @@
+ramp 0 7 11
+bridge 0 8 11
+ramp 3 10 11

@@ -1,0 +1,3 @@
+bridge 0 7 12
+bridge 0 9 12
+ramp 0 15 11

@@ -1,0 +1,3 @@
+stairs 0 9 11
+ramp 0 10 10
+ramp 0 11 9

@@ -1,0 +1,48 @@
+#include "tools/solve/PlayerPlacement.h"
+
+#include "game/PlayerPlacing.h"
+
+namespace TM::Solve {
+
+bool PlaceAsPlayer(Level& level, const std::vector<Placement>& blocks, std::string& why) {
+    for (const Placement& block : blocks) {
+        const std::string at =
+            " at (" + std::to_string(block.X) + ", " + std::to_string(block.Y) + ")";
+        if (block.Kind == BlockEmpty ||
+            BlockCatalogue::Standard().Find(block.Kind, block.Variant) == nullptr) {
+            why = "no block of kind " + std::to_string(block.Kind) + " variant " +
+                  std::to_string(block.Variant) + at;
+            return false;
+        }
+        // The level's own allowance is the one counted down, so that a
+        // placement left standing is what a later search starts from.
+        switch (PlayerPlacing::Place(level, level.BlockAllowance, {block.X, block.Y}, block.Kind,
+                                     block.Variant, PLAYER_BLOCK_COLOR)) {
+        case PlayerPlacing::Result::Placed:
+            break;
+        case PlayerPlacing::Result::NoneLeft:
+            why = "no allowance left for kind " + std::to_string(block.Kind) + at;
+            return false;
+        case PlayerPlacing::Result::DoesNotFit:
+            why = "the block does not fit" + at;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Placement> Placements(const std::vector<Content::SolutionBlock>& solution) {
+    std::vector<Placement> out;
+    out.reserve(solution.size());
+    for (const Content::SolutionBlock& b : solution) {
+        out.push_back({b.Kind, b.Variant, b.X, b.Y});
+    }
+    return out;
+}
+
+std::string PlacementLine(const Placement& placement) {
+    return Content::KindName(placement.Kind) + " " + std::to_string(placement.Variant) + " " +
+           std::to_string(placement.X) + " " + std::to_string(placement.Y);
+}
+
+} // namespace TM::Solve
