@@ -4,6 +4,7 @@
 #include "framework/IGameStateManager.h"
 #include "game/Campaign.h"
 #include "game/GameStates.h"
+#include "game/MenuStates.h"
 #include "game/Outcome.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
@@ -428,6 +429,8 @@ void CGSGame::Update(float seconds) {
         return;
     }
     if (paused_) {
+        // The pause box's button takes the arrows.
+        MenuStates::FocusOnArrows();
         return;
     }
     if (messageTime_ > 0.0f) {
@@ -436,9 +439,10 @@ void CGSGame::Update(float seconds) {
     if (completeTime_ > 0.0f) {
         // Presses made during the moment are used up here, so none of them
         // lands on the next level.
-        pressed(KEY_N);
-        pressed(KEY_LEFT_BUTTON);
-        pressed(KEY_RIGHT_BUTTON);
+        for (int key : {KEY_N, KEY_LEFT_BUTTON, KEY_RIGHT_BUTTON, KEY_G, KEY_SPACE, KEY_DELETE,
+                        KEY_BACKSPACE}) {
+            pressed(key);
+        }
         completeTime_ -= seconds;
         if (completeTime_ <= 0.0f) {
             EndComplete();
@@ -449,6 +453,7 @@ void CGSGame::Update(float seconds) {
         NextLevel();
         SetCaption(ID_GO, "Go!");
     }
+    CursorKeys(input, seconds);
     if (running_) {
         level_.Update(fast_ ? seconds * 2.0f : seconds);
         if (level_.IsDone()) {
@@ -461,9 +466,15 @@ void CGSGame::Update(float seconds) {
         return;
     }
     if (pressed(KEY_LEFT_BUTTON)) {
+        cursor_.TakeByPointer();
+        FollowCursor();
         ClickLeft();
     } else if (pressed(KEY_RIGHT_BUTTON)) {
+        cursor_.TakeByPointer();
+        FollowCursor();
         ClickRight();
+    } else {
+        PlaceKeys(input);
     }
 }
 
@@ -581,12 +592,16 @@ void CGSGame::OnAppDeactivated() {
 }
 
 void CGSGame::OnMouseMoved(const GUI::OutputEvent& event) {
-    mouseWorld_ = TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
-    mouseOverLevel_ = true;
+    const Point world =
+        TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
+    cursor_.PointerOverLevel(true);
+    cursor_.PointerAt({std::int32_t(event.Param1), std::int32_t(event.Param2)}, world);
+    FollowCursor();
 }
 
 void CGSGame::OnMouseEnteredButton(const GUI::OutputEvent&) {
-    mouseOverLevel_ = false;
+    cursor_.PointerOverLevel(false);
+    FollowCursor();
 }
 
 void CGSGame::OnMouseWheel(const GUI::OutputEvent& event) {
@@ -665,6 +680,7 @@ void CGSGame::Display(Zandrel::XRenderer& renderer) {
         // the grid: the cell it lands in is the one under the pointer.
         host_->DrawBlock(renderer, float(mouseWorld_.X - 16), float(mouseWorld_.Y - 16),
                          currentBlock_);
+        DrawCursor(renderer);
     }
     // Paused, the level's title and hint would lie under the pause line.
     if (!running_ && !paused_) {

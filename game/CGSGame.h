@@ -36,6 +36,7 @@
 #include "game/BlockCatalogue.h"
 #include "game/GameTexts.h"
 #include "game/Level.h"
+#include "game/PlayCursor.h"
 #include "game/Progress.h"
 #include "util/ByteBuffer.h"
 
@@ -67,6 +68,20 @@ public:
     static constexpr int KEY_N = 49;
     static constexpr int KEY_LEFT_BUTTON = 216;
     static constexpr int KEY_RIGHT_BUTTON = 217;
+    // Play without a mouse: the cell cursor, block choice, placing, taking
+    // back and "Go!"/"Stop".
+    static constexpr int KEY_BACKSPACE = 14;
+    static constexpr int KEY_Q = 16;
+    static constexpr int KEY_E = 18;
+    static constexpr int KEY_G = 34;
+    static constexpr int KEY_SPACE = 57;
+    static constexpr int KEY_UP = 200;
+    static constexpr int KEY_PAGE_UP = 201;
+    static constexpr int KEY_LEFT = 203;
+    static constexpr int KEY_RIGHT = 205;
+    static constexpr int KEY_DOWN = 208;
+    static constexpr int KEY_PAGE_DOWN = 209;
+    static constexpr int KEY_DELETE = 211;
 
     // Component IDs of the "Game" and "Pause" documents.
     static constexpr std::int32_t ID_GO = 200;
@@ -158,6 +173,7 @@ public:
     std::int32_t CurrentVariant() const { return currentVariant_; }
     std::uint32_t Allowance(std::int32_t kind) const;
     Point MouseWorld() const { return mouseWorld_; }
+    const PlayCursor& Cursor() const { return cursor_; }
 
     // The text drawn for a block kind in building; "" for kinds without one.
     static const char* BlockDescription(std::int32_t kind);
@@ -178,6 +194,16 @@ private:
     void StepWheel(int direction);
     void ClickLeft();
     void ClickRight();
+    // The keys of play without a mouse (CGSGameKeys.cpp): the cursor and
+    // the block choice at any time, "Go!"/"Stop"; placing and taking back
+    // only in building.
+    void CursorKeys(Zandrel::XInput* input, float seconds);
+    bool PlaceKeys(Zandrel::XInput* input);
+    void ChooseBlock(int direction);
+    // The preview point and whether it may place follow the cursor or the
+    // mouse, whichever leads.
+    void FollowCursor();
+    void DrawCursor(Zandrel::XRenderer& renderer);
     Point CellUnderMouse() const;
     void GiveBack(const std::map<Point, std::uint32_t>& removed);
     void SetCaption(std::int32_t id, const std::string& caption);
@@ -215,6 +241,9 @@ private:
     // point is then the last one the mouse crossed, and a click on a button
     // must not also place or take back a block there.
     bool mouseOverLevel_ = true;
+    PlayCursor cursor_;
+    // Arrow keys: left, right, up, down.
+    HeldRepeat arrows_[4];
     std::uint32_t blockColor_ = BLOCK_COLOR;
     bool fast_ = false;
     float messageTime_ = 0.0f;

@@ -64,6 +64,7 @@ void CGSMenu::Update(float seconds) {
     }
 
     if (!covered_) {
+        MenuStates::FocusOnArrows();
         MenuStates::TitleKeys();
     }
 }

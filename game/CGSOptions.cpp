@@ -87,6 +87,7 @@ void CGSOptions::Display(Zandrel::XRenderer& renderer) {
 }
 
 void CGSOptions::Update(float) {
+    MenuStates::FocusOnArrows();
     if (MenuStates::KeyPressed(MenuStates::KEY_ESCAPE)) {
         PostStateEvent("App.PopState");
     }

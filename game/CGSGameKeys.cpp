@@ -1,0 +1,112 @@
+// The play state's keys for play without a mouse. Every action goes through
+// the same operations the mouse uses (the wheel's block choice, the left
+// and right clicks, the "Go!"/"Stop" button), so it plays, sounds and
+// counts exactly as a click does.
+
+#include "game/CGSGame.h"
+#include "gui/Events.h"
+#include "input/XInput.h"
+#include "plugins/XRenderer.h"
+
+namespace TM {
+
+namespace {
+
+constexpr std::uint32_t CURSOR_COLOUR = 0xF0FFD040u;
+constexpr float CURSOR_LINE = 2.0f;
+
+} // namespace
+
+void CGSGame::DrawCursor(Zandrel::XRenderer& renderer) {
+    // The frame shows the cell even when no block is chosen (nothing left
+    // to place), where the preview would be empty.
+    if (!cursor_.CursorLeads()) {
+        return;
+    }
+    const Point cell = cursor_.Cell();
+    const PointF a =
+        level_.WorldToWindow({float(cell.X * Level::CELL_SIZE), float(cell.Y * Level::CELL_SIZE)});
+    const PointF b = level_.WorldToWindow(
+        {float((cell.X + 1) * Level::CELL_SIZE), float((cell.Y + 1) * Level::CELL_SIZE)});
+    const float w = b.X - a.X;
+    const float h = b.Y - a.Y;
+    const std::uint32_t c = CURSOR_COLOUR;
+    renderer.SetBlendMode(4);
+    renderer.SetTexture(0, nullptr);
+    renderer.DrawBox(a.X, a.Y, w, CURSOR_LINE, c, c, c, c, 0);
+    renderer.DrawBox(a.X, b.Y - CURSOR_LINE, w, CURSOR_LINE, c, c, c, c, 0);
+    renderer.DrawBox(a.X, a.Y, CURSOR_LINE, h, c, c, c, c, 0);
+    renderer.DrawBox(b.X - CURSOR_LINE, a.Y, CURSOR_LINE, h, c, c, c, c, 0);
+}
+
+void CGSGame::FollowCursor() {
+    mouseWorld_ = cursor_.Preview();
+    mouseOverLevel_ = cursor_.OverLevel();
+}
+
+void CGSGame::ChooseBlock(int direction) {
+    GUI::OutputEvent wheel;
+    wheel.Type = GUI::OET_MOUSE_WHEEL;
+    wheel.Param4 = direction;
+    OnMouseWheel(wheel);
+}
+
+void CGSGame::CursorKeys(Zandrel::XInput* input, float seconds) {
+    if (input == nullptr) {
+        return;
+    }
+    static constexpr struct {
+        int key;
+        int dx;
+        int dy;
+    } ARROWS[] = {{KEY_LEFT, -1, 0}, {KEY_RIGHT, 1, 0}, {KEY_UP, 0, -1}, {KEY_DOWN, 0, 1}};
+    bool moved = false;
+    for (std::size_t i = 0; i < std::size(ARROWS); ++i) {
+        const int steps = arrows_[i].Update(input->KeyPressed(ARROWS[i].key), seconds);
+        for (int s = 0; s < steps; ++s) {
+            cursor_.Step(ARROWS[i].dx, ARROWS[i].dy, level_.Width, level_.Height);
+            moved = true;
+        }
+    }
+    if (moved) {
+        FollowCursor();
+    }
+    // Page Up and Q turn back like the wheel towards the screen; Page Down
+    // and E on.
+    if (input->ReleasedKeyPressed(KEY_PAGE_UP) || input->ReleasedKeyPressed(KEY_Q)) {
+        ChooseBlock(-1);
+    }
+    if (input->ReleasedKeyPressed(KEY_PAGE_DOWN) || input->ReleasedKeyPressed(KEY_E)) {
+        ChooseBlock(1);
+    }
+    if (input->ReleasedKeyPressed(KEY_G)) {
+        OnGoStop(GUI::OutputEvent{});
+    }
+    if (running_) {
+        // Presses made while the soldiers walk would otherwise wait and act
+        // at the first frame of building.
+        for (int key : {KEY_SPACE, KEY_DELETE, KEY_BACKSPACE}) {
+            input->ReleasedKeyPressed(key);
+        }
+    }
+}
+
+bool CGSGame::PlaceKeys(Zandrel::XInput* input) {
+    if (input == nullptr) {
+        return false;
+    }
+    if (input->ReleasedKeyPressed(KEY_SPACE)) {
+        ClickLeft();
+        return true;
+    }
+    // Both are read, so that neither press lingers for a later frame.
+    const bool del = input->ReleasedKeyPressed(KEY_DELETE);
+    const bool back = input->ReleasedKeyPressed(KEY_BACKSPACE);
+    if (del || back) {
+        ClickRight();
+        return true;
+    }
+    return false;
+}
+
+} // namespace TM

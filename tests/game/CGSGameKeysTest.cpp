@@ -1,0 +1,177 @@
+#include "FakeGameAssets.h"
+#include "LevelText.h"
+#include "core/Environment.h"
+#include "game/CGSGame.h"
+#include "gui/GUIButton.h"
+#include "tests/testkit/FakeInput.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TM {
+namespace {
+
+using Testing::BuildLevel;
+using Testing::LevelText;
+
+class KeysHost : public CGSGame::Host {
+public:
+    NRV::IO::ByteBuffer LoadLevelFile(const std::string& name) override {
+        auto it = files.find(name);
+        return it == files.end() ? NRV::IO::ByteBuffer() : it->second;
+    }
+    IGameAssets* LevelAssets() override { return &assets; }
+    void PlaySound(const std::string& name) override { sounds.push_back(name); }
+    void PlayMusic(const std::string&) override {}
+    Zandrel::XFont* Font(const std::string&) override { return nullptr; }
+    std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
+        if (name != "Game") {
+            return nullptr;
+        }
+        auto game = std::make_unique<GUI::Component>(0, 0, 640, 480);
+        for (std::int32_t id : {200, 201, 202, 203}) {
+            game->Add(std::make_unique<GUI::GUIButton>(600, 0, 40, 20, "", id));
+        }
+        return game;
+    }
+    void DrawBlock(Zandrel::XRenderer&, float, float, const BlockDef&) override {}
+    void DrawBlockIcon(Zandrel::XRenderer&, float, float, const BlockDef&, std::uint32_t) override {
+    }
+    Progress* PlayerProgress() override { return nullptr; }
+    void SaveProgress() override {}
+    std::string Text(const GameText& text) override { return text.English; }
+    void SetHottipText(const GUI::Component&, std::int32_t) override {}
+
+    std::map<std::string, NRV::IO::ByteBuffer> files;
+    Testing::FakeGameAssets assets;
+    std::vector<std::string> sounds;
+};
+
+// 8 x 6 cells, a floor, a level block at (4, 4); two single blocks and one
+// long one to place.
+class CGSGameKeysTest : public ::testing::Test {
+protected:
+    CGSGameKeysTest() {
+        NRV::Service::Environment::Instance().SetService("Input", &input);
+        LevelText text;
+        text.Rows = {"........", "........", "........", "........", "....#...", "########"};
+        text.Allowance = {0, 2, 1};
+        text.Target = 1;
+        Level level;
+        BuildLevel(level, text, &host.assets);
+        host.files["data/level1.dat"] = level.Save();
+        screen = std::make_unique<GUI::Component>(0, 0, 640, 480);
+        state = std::make_unique<CGSGame>(host);
+        state->Screen = screen.get();
+        state->Init();
+        // The pointer rests over cell (2, 3).
+        screen->Child(0)->RaiseEventToRoot(GUI::OET_MOUSE_MOVED, 2 * 32 + 5, 3 * 32 + 30, 0, 0);
+        host.sounds.clear();
+    }
+    ~CGSGameKeysTest() override { NRV::Service::Environment::Instance().RemoveService("Input"); }
+
+    // A key pressed and released within one frame.
+    void Tap(int key) {
+        input.pressed.insert(key);
+        input.held.insert(key);
+        state->Update(0.02f);
+        input.held.erase(key);
+        state->Update(0.02f);
+    }
+    const Tile& At(std::int32_t x, std::int32_t y) {
+        return const_cast<Level&>(state->CurrentLevel()).GetTile(x, y);
+    }
+    std::string GoCaption() { return screen->GetComponent(CGSGame::ID_GO)->GetCaption(); }
+
+    Testkit::FakeInput input;
+    KeysHost host;
+    std::unique_ptr<GUI::Component> screen;
+    std::unique_ptr<CGSGame> state;
+};
+
+TEST_F(CGSGameKeysTest, ArrowsMoveTheCursorAndSpacePlacesThere) {
+    Tap(CGSGame::KEY_RIGHT);
+    Tap(CGSGame::KEY_UP);
+    EXPECT_TRUE(state->Cursor().CursorLeads());
+    EXPECT_EQ(state->MouseWorld(), (Point{3 * 32 + 16, 2 * 32 + 16}));
+    // The GUI's repeated report of the pointer standing still changes nothing.
+    screen->Child(0)->RaiseEventToRoot(GUI::OET_MOUSE_MOVED, 2 * 32 + 5, 3 * 32 + 30, 0, 0);
+    Tap(CGSGame::KEY_SPACE);
+    EXPECT_EQ(At(3, 2).BlockKind, std::uint32_t(BlockSingle));
+    EXPECT_EQ(At(3, 2).PlayerPlaced, 1);
+    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"Place"});
+}
+
+TEST_F(CGSGameKeysTest, DeleteAndBackspaceTakeBackAtTheCursor) {
+    for (int key : {CGSGame::KEY_DELETE, CGSGame::KEY_BACKSPACE}) {
+        SCOPED_TRACE(key);
+        Tap(CGSGame::KEY_LEFT);
+        Tap(CGSGame::KEY_SPACE);
+        ASSERT_EQ(At(1, 3).BlockKind, std::uint32_t(BlockSingle));
+        Tap(key);
+        EXPECT_EQ(At(1, 3).BlockKind, std::uint32_t(BlockEmpty));
+        EXPECT_EQ(state->Allowance(BlockSingle), 2u);
+        Tap(CGSGame::KEY_RIGHT);
+    }
+}
+
+TEST_F(CGSGameKeysTest, BlockKeysTurnLikeTheWheel) {
+    struct Case {
+        int key;
+        std::int32_t kind;
+        std::int32_t variant;
+    };
+    // Single (one variant) then long (two variants), then round again.
+    const Case cases[] = {
+        {CGSGame::KEY_PAGE_DOWN, BlockLong, 0}, {CGSGame::KEY_E, BlockLong, 1},
+        {CGSGame::KEY_E, BlockSingle, 0},       {CGSGame::KEY_Q, BlockLong, 1},
+        {CGSGame::KEY_PAGE_UP, BlockLong, 0},
+    };
+    for (const Case& c : cases) {
+        Tap(c.key);
+        EXPECT_EQ(state->CurrentBlock().Kind, c.kind) << c.key;
+        EXPECT_EQ(state->CurrentVariant(), c.variant) << c.key;
+    }
+    EXPECT_EQ(host.sounds.size(), std::size(cases));
+}
+
+TEST_F(CGSGameKeysTest, GStartsAndStopsAndPlacingWaitsForBuilding) {
+    Tap(CGSGame::KEY_G);
+    EXPECT_TRUE(state->Running());
+    EXPECT_EQ(GoCaption(), "Stop");
+    // Pressed while the soldiers walk: neither now nor after "Stop".
+    Tap(CGSGame::KEY_RIGHT);
+    Tap(CGSGame::KEY_SPACE);
+    Tap(CGSGame::KEY_G);
+    EXPECT_FALSE(state->Running());
+    EXPECT_EQ(GoCaption(), "Go!");
+    state->Update(0.02f);
+    EXPECT_EQ(At(3, 3).BlockKind, std::uint32_t(BlockEmpty));
+    EXPECT_EQ(state->Allowance(BlockSingle), 2u);
+}
+
+TEST_F(CGSGameKeysTest, AMouseClickPlacesUnderThePointerAfterTheCursorLed) {
+    Tap(CGSGame::KEY_RIGHT);
+    input.pressed.insert(CGSGame::KEY_LEFT_BUTTON);
+    state->Update(0.02f);
+    EXPECT_FALSE(state->Cursor().CursorLeads());
+    EXPECT_EQ(At(2, 3).BlockKind, std::uint32_t(BlockSingle));
+    EXPECT_EQ(At(3, 3).BlockKind, std::uint32_t(BlockEmpty));
+}
+
+TEST_F(CGSGameKeysTest, AHeldArrowRepeatsAfterADelay) {
+    input.held.insert(CGSGame::KEY_RIGHT);
+    state->Update(0.02f);
+    EXPECT_EQ(state->Cursor().Cell(), (Point{3, 3}));
+    state->Update(HeldRepeat::DELAY);
+    state->Update(HeldRepeat::INTERVAL);
+    EXPECT_EQ(state->Cursor().Cell(), (Point{5, 3}));
+}
+
+} // namespace
+} // namespace TM
