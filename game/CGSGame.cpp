@@ -6,6 +6,7 @@
 #include "game/GameStates.h"
 #include "game/MenuStates.h"
 #include "game/Outcome.h"
+#include "game/PadInput.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "gui/GUIHottip.h"
@@ -93,6 +94,11 @@ void CGSGame::Host::DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y
     if (Tinmarch* app = Tinmarch::Instance()) {
         app->DrawBlockIcon(renderer, x, y, def, colour);
     }
+}
+
+PadInput* CGSGame::Host::Pad() {
+    Tinmarch* app = Tinmarch::Instance();
+    return app ? &app->Pad() : nullptr;
 }
 
 Progress* CGSGame::Host::PlayerProgress() {
@@ -409,8 +415,10 @@ void CGSGame::Update(float seconds) {
     }
     Zandrel::XInput* input = host_->Input();
     auto pressed = [input](int key) { return input != nullptr && input->ReleasedKeyPressed(key); };
+    PadInput* pad = host_->Pad();
+    const bool padStart = pad != nullptr && pad->ForPlay() && pad->Pressed(PadInput::Button::Start);
 
-    if (pressed(KEY_P)) {
+    if (pressed(KEY_P) || padStart) {
         paused_ = !paused_;
         if (!paused_ && Screen != nullptr) {
             // Leaving a pause the button or the focus loss began also takes
@@ -433,6 +441,9 @@ void CGSGame::Update(float seconds) {
         MenuStates::FocusOnArrows();
         return;
     }
+    if (pad != nullptr) {
+        pad->ClaimForPlay();
+    }
     if (messageTime_ > 0.0f) {
         messageTime_ = std::max(0.0f, messageTime_ - seconds);
     }
@@ -454,6 +465,9 @@ void CGSGame::Update(float seconds) {
         SetCaption(ID_GO, "Go!");
     }
     CursorKeys(input, seconds);
+    if (pad != nullptr && pad->ForPlay()) {
+        PadCursor(*pad, seconds);
+    }
     if (running_) {
         level_.Update(fast_ ? seconds * 2.0f : seconds);
         if (level_.IsDone()) {
@@ -473,8 +487,8 @@ void CGSGame::Update(float seconds) {
         cursor_.TakeByPointer();
         FollowCursor();
         ClickRight();
-    } else {
-        PlaceKeys(input);
+    } else if (!PlaceKeys(input) && pad != nullptr && pad->ForPlay()) {
+        PadPlace(*pad);
     }
 }
 

@@ -59,6 +59,7 @@ struct OutputEvent;
 namespace TM {
 
 class IGameAssets;
+class PadInput;
 
 class CGSGame : public NRV::Gamebase::GUIGameState<Zandrel::XRenderer> {
 public:
@@ -123,6 +124,8 @@ public:
         virtual void DrawBlock(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def);
         virtual void DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y,
                                    const BlockDef& def, std::uint32_t colour);
+        // The game controller, or null.
+        virtual PadInput* Pad();
         // The player's progress, or null; SaveProgress writes it if changed.
         virtual Progress* PlayerProgress();
         virtual void SaveProgress();
@@ -203,6 +206,11 @@ private:
     // The preview point and whether it may place follow the cursor or the
     // mouse, whichever leads.
     void FollowCursor();
+    // The controller in play: cursor, block choice, Go/Stop and the
+    // trigger's double speed at any time; placing and taking back only in
+    // building.
+    void PadCursor(PadInput& pad, float seconds);
+    void PadPlace(PadInput& pad);
     void DrawCursor(Zandrel::XRenderer& renderer);
     Point CellUnderMouse() const;
     void GiveBack(const std::map<Point, std::uint32_t>& removed);
@@ -244,6 +252,7 @@ private:
     PlayCursor cursor_;
     // Arrow keys: left, right, up, down.
     HeldRepeat arrows_[4];
+    bool triggerHeld_ = false;
     std::uint32_t blockColor_ = BLOCK_COLOR;
     bool fast_ = false;
     float messageTime_ = 0.0f;

@@ -4,9 +4,12 @@
 // counts exactly as a click does.
 
 #include "game/CGSGame.h"
+#include "game/PadInput.h"
 #include "gui/Events.h"
 #include "input/XInput.h"
 #include "plugins/XRenderer.h"
+
+#include <cstdlib>
 
 namespace TM {
 
@@ -14,6 +17,8 @@ namespace {
 
 constexpr std::uint32_t CURSOR_COLOUR = 0xF0FFD040u;
 constexpr float CURSOR_LINE = 2.0f;
+// World pixels a second at the stick's full travel.
+constexpr float STICK_SPEED = 320.0f;
 
 } // namespace
 
@@ -107,6 +112,53 @@ bool CGSGame::PlaceKeys(Zandrel::XInput* input) {
         return true;
     }
     return false;
+}
+
+void CGSGame::PadCursor(PadInput& pad, float seconds) {
+    using Button = PadInput::Button;
+    bool moved = false;
+    for (int i = 0; i < std::abs(pad.StepsX()); ++i) {
+        cursor_.Step(pad.StepsX() > 0 ? 1 : -1, 0, level_.Width, level_.Height);
+        moved = true;
+    }
+    for (int i = 0; i < std::abs(pad.StepsY()); ++i) {
+        cursor_.Step(0, pad.StepsY() > 0 ? 1 : -1, level_.Width, level_.Height);
+        moved = true;
+    }
+    if (pad.StickX() != 0.0f || pad.StickY() != 0.0f) {
+        cursor_.Glide(pad.StickX() * STICK_SPEED * seconds, pad.StickY() * STICK_SPEED * seconds,
+                      level_.Width, level_.Height);
+        moved = true;
+    }
+    if (moved) {
+        FollowCursor();
+    }
+    if (pad.Pressed(Button::LeftShoulder)) {
+        ChooseBlock(-1);
+    }
+    if (pad.Pressed(Button::RightShoulder)) {
+        ChooseBlock(1);
+    }
+    if (pad.Pressed(Button::Y)) {
+        OnGoStop(GUI::OutputEvent{});
+    }
+    // Held, the trigger is the speed button pressed; let go, pressed again.
+    const bool trigger = pad.TriggerHeld();
+    if (trigger != triggerHeld_) {
+        triggerHeld_ = trigger;
+        if (trigger != fast_) {
+            OnSpeed(GUI::OutputEvent{});
+        }
+    }
+}
+
+void CGSGame::PadPlace(PadInput& pad) {
+    using Button = PadInput::Button;
+    if (pad.Pressed(Button::A)) {
+        ClickLeft();
+    } else if (pad.Pressed(Button::B) || pad.Pressed(Button::X)) {
+        ClickRight();
+    }
 }
 
 } // namespace TM

@@ -2,6 +2,7 @@
 #include "LevelText.h"
 #include "core/Environment.h"
 #include "game/CGSGame.h"
+#include "game/PadInput.h"
 #include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
 
@@ -45,10 +46,13 @@ public:
     void SaveProgress() override {}
     std::string Text(const GameText& text) override { return text.English; }
     void SetHottipText(const GUI::Component&, std::int32_t) override {}
+    PadInput* Pad() override { return &pad; }
 
     std::map<std::string, NRV::IO::ByteBuffer> files;
     Testing::FakeGameAssets assets;
     std::vector<std::string> sounds;
+    std::vector<std::string> menuKeys;
+    PadInput pad{[this](const char* key) { menuKeys.push_back(key); }};
 };
 
 // 8 x 6 cells, a floor, a level block at (4, 4); two single blocks and one
@@ -171,6 +175,93 @@ TEST_F(CGSGameKeysTest, AHeldArrowRepeatsAfterADelay) {
     state->Update(HeldRepeat::DELAY);
     state->Update(HeldRepeat::INTERVAL);
     EXPECT_EQ(state->Cursor().Cell(), (Point{5, 3}));
+}
+
+// A virtual controller through SDL's controller layer; each frame the
+// state runs, then the game reads the controller, as the shell does.
+class CGSGamePadTest : public CGSGameKeysTest {
+protected:
+    CGSGamePadTest() { Frame(); }
+
+    void Frame() {
+        state->Update(0.02f);
+        host.pad.Poll(0.02f);
+    }
+    void Tap(Platform::PadButton button) {
+        controller.SetButton(button, true);
+        Frame();
+        controller.SetButton(button, false);
+        Frame();
+    }
+
+    Platform::VirtualController controller{"Test Pad"};
+};
+
+TEST_F(CGSGamePadTest, TheDPadStepsTheCursorAndAPlacesWhileBTakesBack) {
+    using Platform::PadButton;
+    Tap(PadButton::DPadRight);
+    Tap(PadButton::DPadUp);
+    EXPECT_EQ(state->MouseWorld(), (Point{3 * 32 + 16, 2 * 32 + 16}));
+    Tap(PadButton::A);
+    EXPECT_EQ(At(3, 2).BlockKind, std::uint32_t(BlockSingle));
+    for (PadButton back : {PadButton::B, PadButton::X}) {
+        Tap(back);
+        EXPECT_EQ(At(3, 2).BlockKind, std::uint32_t(BlockEmpty));
+        EXPECT_EQ(state->Allowance(BlockSingle), 2u);
+        Tap(PadButton::A);
+    }
+    // None of it went to the menus as keys.
+    EXPECT_TRUE(host.menuKeys.empty());
+}
+
+TEST_F(CGSGamePadTest, ShouldersChooseYGoesAndStopsTheTriggerHeldIsDoubleSpeed) {
+    using Platform::PadAxis;
+    using Platform::PadButton;
+    Tap(PadButton::RightShoulder);
+    EXPECT_EQ(state->CurrentBlock().Kind, BlockLong);
+    Tap(PadButton::LeftShoulder);
+    EXPECT_EQ(state->CurrentBlock().Kind, BlockSingle);
+
+    Tap(PadButton::Y);
+    EXPECT_TRUE(state->Running());
+    controller.SetAxis(PadAxis::RightTrigger, 32767);
+    Frame();
+    Frame();
+    EXPECT_TRUE(state->Fast());
+    controller.SetAxis(PadAxis::RightTrigger, -32768);
+    Frame();
+    Frame();
+    EXPECT_FALSE(state->Fast());
+    Tap(PadButton::Y);
+    EXPECT_FALSE(state->Running());
+}
+
+TEST_F(CGSGamePadTest, StartPausesAndWhilePausedTheControllerWorksThePauseBox) {
+    using Platform::PadButton;
+    Tap(PadButton::Start);
+    EXPECT_TRUE(state->Paused());
+    // Paused, the play state leaves the controller to the menus: Start is
+    // P there, which the state reads as the key.
+    Tap(PadButton::Start);
+    EXPECT_EQ(host.menuKeys, std::vector<std::string>{"P"});
+    EXPECT_TRUE(state->Paused());
+}
+
+TEST_F(CGSGamePadTest, UnpluggedMidGameNothingIsLeftHeldAndTheMouseStillPlaces) {
+    using Platform::PadButton;
+    controller.SetButton(PadButton::DPadRight, true);
+    Frame();
+    Frame();
+    controller.Detach();
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_FALSE(host.pad.Connected());
+    EXPECT_EQ(state->Cursor().Cell(), (Point{3, 3}));
+    screen->Child(0)->RaiseEventToRoot(GUI::OET_MOUSE_MOVED, 5 * 32 + 5, 2 * 32 + 5, 0, 0);
+    input.pressed.insert(CGSGame::KEY_LEFT_BUTTON);
+    Frame();
+    EXPECT_EQ(At(5, 2).BlockKind, std::uint32_t(BlockSingle));
 }
 
 } // namespace
