@@ -101,6 +101,12 @@ PadInput* CGSGame::Host::Pad() {
     return app ? &app->Pad() : nullptr;
 }
 
+void CGSGame::Host::Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds) {
+    if (PadInput* pad = Pad()) {
+        pad->Rumble(low, high, milliseconds);
+    }
+}
+
 Progress* CGSGame::Host::PlayerProgress() {
     Tinmarch* app = Tinmarch::Instance();
     return app ? &app->PlayerProgress() : nullptr;
@@ -469,7 +475,9 @@ void CGSGame::Update(float seconds) {
         PadCursor(*pad, seconds);
     }
     if (running_) {
+        const LevelMoments before = Moments();
         level_.Update(fast_ ? seconds * 2.0f : seconds);
+        RumbleFor(before);
         if (level_.IsDone()) {
             BeginComplete();
         } else if (!targetLost_ && !TargetReachable(level_)) {

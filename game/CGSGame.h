@@ -126,6 +126,8 @@ public:
                                    const BlockDef& def, std::uint32_t colour);
         // The game controller, or null.
         virtual PadInput* Pad();
+        // Strengths 0..65535 of the low and high motors, milliseconds.
+        virtual void Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds);
         // The player's progress, or null; SaveProgress writes it if changed.
         virtual Progress* PlayerProgress();
         virtual void SaveProgress();
@@ -212,6 +214,14 @@ private:
     void PadCursor(PadInput& pad, float seconds);
     void PadPlace(PadInput& pad);
     void DrawCursor(Zandrel::XRenderer& renderer);
+    // What a controller feels: a soft pulse for a soldier home, a strong
+    // one for a splash (counted by the splashes in the level).
+    struct LevelMoments {
+        std::uint32_t arrived = 0;
+        std::size_t splashes = 0;
+    };
+    LevelMoments Moments() const;
+    void RumbleFor(const LevelMoments& before);
     Point CellUnderMouse() const;
     void GiveBack(const std::map<Point, std::uint32_t>& removed);
     void SetCaption(std::int32_t id, const std::string& caption);

@@ -5,6 +5,7 @@
 
 #include "game/CGSGame.h"
 #include "game/PadInput.h"
+#include "game/Unit.h"
 #include "gui/Events.h"
 #include "input/XInput.h"
 #include "plugins/XRenderer.h"
@@ -17,6 +18,14 @@ namespace {
 
 constexpr std::uint32_t CURSOR_COLOUR = 0xF0FFD040u;
 constexpr float CURSOR_LINE = 2.0f;
+struct Pulse {
+    std::uint16_t low;
+    std::uint16_t high;
+    std::uint32_t milliseconds;
+};
+constexpr Pulse HOME_RUMBLE{0x1800, 0x3000, 120};
+constexpr Pulse SPLASH_RUMBLE{0xC000, 0x8000, 320};
+
 // World pixels a second at the stick's full travel.
 constexpr float STICK_SPEED = 320.0f;
 
@@ -42,6 +51,26 @@ void CGSGame::DrawCursor(Zandrel::XRenderer& renderer) {
     renderer.DrawBox(a.X, b.Y - CURSOR_LINE, w, CURSOR_LINE, c, c, c, c, 0);
     renderer.DrawBox(a.X, a.Y, CURSOR_LINE, h, c, c, c, c, 0);
     renderer.DrawBox(b.X - CURSOR_LINE, a.Y, CURSOR_LINE, h, c, c, c, c, 0);
+}
+
+CGSGame::LevelMoments CGSGame::Moments() const {
+    LevelMoments moments;
+    moments.arrived = level_.Arrived;
+    for (const auto& unit : level_.Units()) {
+        if (unit != nullptr && unit->UnitType == UnitSplash) {
+            ++moments.splashes;
+        }
+    }
+    return moments;
+}
+
+void CGSGame::RumbleFor(const LevelMoments& before) {
+    const LevelMoments after = Moments();
+    if (after.splashes > before.splashes) {
+        host_->Rumble(SPLASH_RUMBLE.low, SPLASH_RUMBLE.high, SPLASH_RUMBLE.milliseconds);
+    } else if (after.arrived > before.arrived) {
+        host_->Rumble(HOME_RUMBLE.low, HOME_RUMBLE.high, HOME_RUMBLE.milliseconds);
+    }
 }
 
 void CGSGame::FollowCursor() {

@@ -47,11 +47,16 @@ public:
     std::string Text(const GameText& text) override { return text.English; }
     void SetHottipText(const GUI::Component&, std::int32_t) override {}
     PadInput* Pad() override { return &pad; }
+    void Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t) override {
+        rumbles.push_back(low > 0x8000 ? "strong" : "soft");
+        EXPECT_GT(high, 0u);
+    }
 
     std::map<std::string, NRV::IO::ByteBuffer> files;
     Testing::FakeGameAssets assets;
     std::vector<std::string> sounds;
     std::vector<std::string> menuKeys;
+    std::vector<std::string> rumbles;
     PadInput pad{[this](const char* key) { menuKeys.push_back(key); }};
 };
 
@@ -175,6 +180,38 @@ TEST_F(CGSGameKeysTest, AHeldArrowRepeatsAfterADelay) {
     state->Update(HeldRepeat::DELAY);
     state->Update(HeldRepeat::INTERVAL);
     EXPECT_EQ(state->Cursor().Cell(), (Point{5, 3}));
+}
+
+TEST_F(CGSGameKeysTest, ASoldierHomePulsesSoftlyAndASplashStrongly) {
+    struct Case {
+        const char* name;
+        const char* road;
+        const char* floor;
+        std::vector<std::string> rumbles;
+    };
+    // A red soldier walks right along the floor: into its exit, or into
+    // water.
+    const Case cases[] = {
+        {"home", "..r..E..", "########", {"soft"}},
+        {"splash", "..r.....", "####~~##", {"strong"}},
+    };
+    for (const Case& c : cases) {
+        LevelText text;
+        text.Rows = {"........", "........", "........", "........", c.road, c.floor};
+        text.Target = 2;
+        Level level;
+        BuildLevel(level, text, &host.assets);
+        host.files["data/level1.dat"] = level.Save();
+        state = std::make_unique<CGSGame>(host);
+        state->Screen = screen.get();
+        state->Init();
+        host.rumbles.clear();
+        Tap(CGSGame::KEY_G);
+        for (int i = 0; i < 400; ++i) {
+            state->Update(0.02f);
+        }
+        EXPECT_EQ(host.rumbles, c.rumbles) << c.name;
+    }
 }
 
 // A virtual controller through SDL's controller layer; each frame the
