@@ -618,6 +618,9 @@ void CGSGame::OnMouseMoved(const GUI::OutputEvent& event) {
         TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
     cursor_.PointerOverLevel(true);
     cursor_.PointerAt({std::int32_t(event.Param1), std::int32_t(event.Param2)}, world);
+    if (cursor_.PointerMoved() && host_->Pad() != nullptr) {
+        host_->Pad()->NoteOtherInput();
+    }
     FollowCursor();
 }
 
@@ -703,6 +706,7 @@ void CGSGame::Display(Zandrel::XRenderer& renderer) {
         host_->DrawBlock(renderer, float(mouseWorld_.X - 16), float(mouseWorld_.Y - 16),
                          currentBlock_);
         DrawCursor(renderer);
+        DrawCursorHint(renderer);
     }
     // Paused, the level's title and hint would lie under the pause line.
     if (!running_ && !paused_) {
@@ -879,7 +883,10 @@ void CGSGame::DrawPause(Zandrel::XRenderer& renderer) {
     renderer.DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL, VEIL, VEIL, VEIL, 0);
     renderer.SetBlendMode(3);
     if (Zandrel::XFont* font = host_->Font("TIG")) {
-        const std::string text = "Game Paused - Press P to continue";
+        const PadInput* pad = host_->Pad();
+        const std::string text = pad != nullptr && pad->LastInputFromPad()
+                                     ? host_->Text(Texts::PAD_PAUSED)
+                                     : std::string("Game Paused - Press P to continue");
         renderer.DrawText(font, float(Centred(*font, 0, 640, text)), 230.0f, text, WHITE, 0);
     }
 }

@@ -214,6 +214,7 @@ private:
     void PadCursor(PadInput& pad, float seconds);
     void PadPlace(PadInput& pad);
     void DrawCursor(Zandrel::XRenderer& renderer);
+    void DrawCursorHint(Zandrel::XRenderer& renderer);
     // What a controller feels: a soft pulse for a soldier home, a strong
     // one for a splash (counted by the splashes in the level).
     struct LevelMoments {

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::uint32_t CURSOR_COLOUR = 0xF0FFD040u;
 constexpr float CURSOR_LINE = 2.0f;
+constexpr std::uint32_t HINT_COLOUR = 0xE0FFF1CCu;
+constexpr std::uint32_t HINT_SHADOW = 0xC0000000u;
 struct Pulse {
     std::uint16_t low;
     std::uint16_t high;
@@ -30,6 +32,25 @@ constexpr Pulse SPLASH_RUMBLE{0xC000, 0x8000, 320};
 constexpr float STICK_SPEED = 320.0f;
 
 } // namespace
+
+void CGSGame::DrawCursorHint(Zandrel::XRenderer& renderer) {
+    // While the cursor leads in building, the keys of the device in hand;
+    // the mouse needs no such line.
+    if (!cursor_.CursorLeads() || running_ || completeTime_ > 0.0f) {
+        return;
+    }
+    Zandrel::XFont* font = host_->Font("GUI");
+    if (font == nullptr) {
+        return;
+    }
+    const PadInput* pad = host_->Pad();
+    const bool fromPad = pad != nullptr && pad->LastInputFromPad();
+    const std::string text = host_->Text(fromPad ? Texts::PAD_HINT : Texts::KEYS_HINT);
+    const float x = (640.0f - float(font->TextWidth(text))) / 2.0f;
+    renderer.SetBlendMode(6);
+    renderer.DrawText(font, x + 1.0f, 37.0f, text, HINT_SHADOW, 0);
+    renderer.DrawText(font, x, 36.0f, text, HINT_COLOUR, 0);
+}
 
 void CGSGame::DrawCursor(Zandrel::XRenderer& renderer) {
     // The frame shows the cell even when no block is chosen (nothing left
@@ -104,6 +125,9 @@ void CGSGame::CursorKeys(Zandrel::XInput* input, float seconds) {
     }
     if (moved) {
         FollowCursor();
+        if (PadInput* pad = host_->Pad()) {
+            pad->NoteOtherInput();
+        }
     }
     // Page Up and Q turn back like the wheel towards the screen; Page Down
     // and E on.

@@ -26,6 +26,10 @@ inline constexpr GameText LOCKED{814, "Locked"};
 inline constexpr GameText CHANGED{815, "Changed since solved"};
 inline constexpr GameText NO_OWN_LEVELS{816, "No levels of your own yet: make one in the editor"};
 inline constexpr GameText LOCKED_NOTICE{818, "Locked: solve one of the levels before it first"};
+// Hints of play without a mouse, by the device that was used last.
+inline constexpr GameText KEYS_HINT{806, "Space place   Del take back   Q/E block   G Go!/Stop"};
+inline constexpr GameText PAD_HINT{807, "A place   B take back   LB/RB block   Y Go!/Stop"};
+inline constexpr GameText PAD_PAUSED{808, "Game Paused - Press Start to continue"};
 } // namespace Texts
 
 // The text in the player's language through the running game, else English.

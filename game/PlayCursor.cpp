@@ -16,6 +16,7 @@ bool PlayCursor::PointerAt(Point window, Point world) {
     const bool moved =
         !pointerSeen_ || window.X != pointerWindow_.X || window.Y != pointerWindow_.Y;
     pointerSeen_ = true;
+    pointerMoved_ = moved;
     pointerWindow_ = window;
     if (moved) {
         cursorLeads_ = false;

@@ -24,6 +24,8 @@ class PlayCursor {
 public:
     // The pointer's report. True when the mouse leads now.
     bool PointerAt(Point window, Point world);
+    // Whether the last report came from a pointer that moved.
+    bool PointerMoved() const { return pointerMoved_; }
     // Whether the pointer is over the level rather than one of the buttons.
     void PointerOverLevel(bool over);
     // A mouse button was pressed: the mouse leads again.
@@ -49,6 +51,7 @@ private:
     Point pointerWindow_{-1, -1};
     Point pointerWorld_;
     bool pointerSeen_ = false;
+    bool pointerMoved_ = false;
     bool pointerOverLevel_ = true;
     bool cursorLeads_ = false;
     Point cell_;

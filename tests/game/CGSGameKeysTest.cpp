@@ -5,6 +5,7 @@
 #include "game/PadInput.h"
 #include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
+#include "tests/testkit/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ public:
     IGameAssets* LevelAssets() override { return &assets; }
     void PlaySound(const std::string& name) override { sounds.push_back(name); }
     void PlayMusic(const std::string&) override {}
-    Zandrel::XFont* Font(const std::string&) override { return nullptr; }
+    Zandrel::XFont* Font(const std::string&) override { return &font; }
     std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
         if (name != "Game") {
             return nullptr;
@@ -54,6 +55,7 @@ public:
 
     std::map<std::string, NRV::IO::ByteBuffer> files;
     Testing::FakeGameAssets assets;
+    Testkit::RecordedFont font;
     std::vector<std::string> sounds;
     std::vector<std::string> menuKeys;
     std::vector<std::string> rumbles;
@@ -282,6 +284,29 @@ TEST_F(CGSGamePadTest, StartPausesAndWhilePausedTheControllerWorksThePauseBox) {
     Tap(PadButton::Start);
     EXPECT_EQ(host.menuKeys, std::vector<std::string>{"P"});
     EXPECT_TRUE(state->Paused());
+}
+
+TEST_F(CGSGamePadTest, TheHintsNameTheKeysOfTheDeviceUsedLast) {
+    auto drawn = [this](const GameText& text) {
+        Testkit::RecordingRenderer renderer;
+        state->Display(renderer);
+        for (const auto& call : renderer.CallsNamed("DrawText")) {
+            if (call.Text == text.English) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(drawn(Texts::KEYS_HINT)) << "the mouse leads: no hint";
+    Tap(Platform::PadButton::DPadDown);
+    EXPECT_TRUE(drawn(Texts::PAD_HINT));
+    input.held.insert(CGSGame::KEY_LEFT);
+    Frame();
+    EXPECT_TRUE(drawn(Texts::KEYS_HINT));
+    EXPECT_FALSE(drawn(Texts::PAD_HINT));
+    input.held.clear();
+    Tap(Platform::PadButton::Start);
+    EXPECT_TRUE(drawn(Texts::PAD_PAUSED));
 }
 
 TEST_F(CGSGamePadTest, UnpluggedMidGameNothingIsLeftHeldAndTheMouseStillPlaces) {
