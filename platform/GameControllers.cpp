@@ -33,9 +33,13 @@ class SdlControllers final : public GameControllerSource {
 public:
     ~SdlControllers() override {
         // After SDL_Quit the controller is gone already.
-        if (open_ != nullptr && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+            return;
+        }
+        if (open_ != nullptr) {
             SDL_GameControllerClose(open_);
         }
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     PadState Read() override {
