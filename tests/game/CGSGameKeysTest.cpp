@@ -253,6 +253,23 @@ TEST_F(CGSGamePadTest, TheDPadStepsTheCursorAndAPlacesWhileBTakesBack) {
     EXPECT_TRUE(host.menuKeys.empty());
 }
 
+TEST_F(CGSGamePadTest, TheLeftStickMovesTheCursorSmoothly) {
+    controller.SetAxis(Platform::PadAxis::LeftX, 32767);
+    Frame();
+    Frame();
+    controller.SetAxis(Platform::PadAxis::LeftX, 0);
+    Frame();
+    const Point moved = state->MouseWorld();
+    Frame();
+    Frame();
+    // A few frames at full travel: some pixels, less than a cell, and it
+    // stays where the stick left it.
+    EXPECT_GT(moved.X, 2 * 32 + 16);
+    EXPECT_LT(moved.X, 3 * 32 + 16);
+    EXPECT_EQ(state->MouseWorld(), moved);
+    EXPECT_TRUE(state->Cursor().CursorLeads());
+}
+
 TEST_F(CGSGamePadTest, ShouldersChooseYGoesAndStopsTheTriggerHeldIsDoubleSpeed) {
     using Platform::PadAxis;
     using Platform::PadButton;
