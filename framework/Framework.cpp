@@ -140,6 +140,9 @@ bool Framework::SaveSettings(IO::IIOStream& stream) {
     if (!GetString(SCALING_KEY).empty()) {
         integers_[SCALING_ID] = std::int32_t(ScalingMode());
     }
+    if (!GetString(RUMBLE_KEY).empty()) {
+        integers_[RUMBLE_ID] = RumbleOn() ? 1 : 0;
+    }
     IO::ByteBuffer payload;
     IO::MemoryStream out(payload, IO::STREAM_WRITE);
     out.WriteU32(std::uint32_t(integers_.size()));
@@ -201,6 +204,9 @@ bool Framework::LoadSettings(IO::IIOStream& stream) {
     SetInt("Music.Volume", musicVolume_);
     if (auto scaling = integers_.find(SCALING_ID); scaling != integers_.end()) {
         SetInt(SCALING_KEY, scaling->second);
+    }
+    if (auto rumble = integers_.find(RUMBLE_ID); rumble != integers_.end()) {
+        SetInt(RUMBLE_KEY, rumble->second != 0 ? 1 : 0);
     }
     return true;
 }

@@ -131,6 +131,11 @@ public:
     static constexpr const char* SCALING_KEY = "Display.Scaling";
     static constexpr std::int32_t SCALING_ID = 1;
     Platform::Scaling ScalingMode() const;
+    // The setting "Input.Rumble": 0 keeps game controllers still, anything
+    // else (and no value) lets them rumble. Kept under RUMBLE_ID.
+    static constexpr const char* RUMBLE_KEY = "Input.Rumble";
+    static constexpr std::int32_t RUMBLE_ID = 2;
+    bool RumbleOn() const { return GetString(RUMBLE_KEY) != "0"; }
     // Gives the main window the scaling of the setting.
     void ApplyScaling();
 

@@ -23,6 +23,7 @@ void CGSDone::Display(Zandrel::XRenderer& renderer) {
 void CGSDone::Update(float seconds) {
     Scenes.Update(seconds);
     if (!covered_) {
+        MenuStates::FocusOnArrows();
         MenuStates::TitleKeys();
     }
 }

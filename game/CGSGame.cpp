@@ -4,7 +4,9 @@
 #include "framework/IGameStateManager.h"
 #include "game/Campaign.h"
 #include "game/GameStates.h"
+#include "game/MenuStates.h"
 #include "game/Outcome.h"
+#include "game/PadInput.h"
 #include "game/PlayerPlacing.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
@@ -92,6 +94,17 @@ void CGSGame::Host::DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y
                                   const BlockDef& def, std::uint32_t colour) {
     if (Tinmarch* app = Tinmarch::Instance()) {
         app->DrawBlockIcon(renderer, x, y, def, colour);
+    }
+}
+
+PadInput* CGSGame::Host::Pad() {
+    Tinmarch* app = Tinmarch::Instance();
+    return app ? &app->Pad() : nullptr;
+}
+
+void CGSGame::Host::Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds) {
+    if (PadInput* pad = Pad()) {
+        pad->Rumble(low, high, milliseconds);
     }
 }
 
@@ -416,8 +429,10 @@ void CGSGame::Update(float seconds) {
     }
     Zandrel::XInput* input = host_->Input();
     auto pressed = [input](int key) { return input != nullptr && input->ReleasedKeyPressed(key); };
+    PadInput* pad = host_->Pad();
+    const bool padStart = pad != nullptr && pad->ForPlay() && pad->Pressed(PadInput::Button::Start);
 
-    if (pressed(KEY_P)) {
+    if (pressed(KEY_P) || padStart) {
         paused_ = !paused_;
         if (!paused_ && Screen != nullptr) {
             // Leaving a pause the button or the focus loss began also takes
@@ -436,7 +451,12 @@ void CGSGame::Update(float seconds) {
         return;
     }
     if (paused_) {
+        // The pause box's button takes the arrows.
+        MenuStates::FocusOnArrows();
         return;
+    }
+    if (pad != nullptr) {
+        pad->ClaimForPlay();
     }
     if (messageTime_ > 0.0f) {
         messageTime_ = std::max(0.0f, messageTime_ - seconds);
@@ -444,9 +464,10 @@ void CGSGame::Update(float seconds) {
     if (completeTime_ > 0.0f) {
         // Presses made during the moment are used up here, so none of them
         // lands on the next level.
-        pressed(KEY_N);
-        pressed(KEY_LEFT_BUTTON);
-        pressed(KEY_RIGHT_BUTTON);
+        for (int key : {KEY_N, KEY_LEFT_BUTTON, KEY_RIGHT_BUTTON, KEY_G, KEY_SPACE, KEY_DELETE,
+                        KEY_BACKSPACE}) {
+            pressed(key);
+        }
         completeTime_ -= seconds;
         if (completeTime_ <= 0.0f) {
             EndComplete();
@@ -466,8 +487,14 @@ void CGSGame::Update(float seconds) {
         NextLevel();
         SetCaption(ID_GO, "Go!");
     }
+    CursorKeys(input, seconds);
+    if (pad != nullptr && pad->ForPlay()) {
+        PadCursor(*pad, seconds);
+    }
     if (running_) {
+        const LevelMoments before = Moments();
         RunLevel(fast_ ? seconds * 2.0f : seconds);
+        RumbleFor(before);
         return;
     }
     if (watching_) {
@@ -476,9 +503,15 @@ void CGSGame::Update(float seconds) {
     }
     recorder_.Build(seconds);
     if (pressed(KEY_LEFT_BUTTON)) {
+        cursor_.TakeByPointer();
+        FollowCursor();
         ClickLeft();
     } else if (pressed(KEY_RIGHT_BUTTON)) {
+        cursor_.TakeByPointer();
+        FollowCursor();
         ClickRight();
+    } else if (!PlaceKeys(input) && pad != nullptr && pad->ForPlay()) {
+        PadPlace(*pad);
     }
 }
 
@@ -594,12 +627,19 @@ void CGSGame::OnAppDeactivated() {
 }
 
 void CGSGame::OnMouseMoved(const GUI::OutputEvent& event) {
-    mouseWorld_ = TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
-    mouseOverLevel_ = true;
+    const Point world =
+        TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
+    cursor_.PointerOverLevel(true);
+    cursor_.PointerAt({std::int32_t(event.Param1), std::int32_t(event.Param2)}, world);
+    if (cursor_.PointerMoved() && host_->Pad() != nullptr) {
+        host_->Pad()->NoteOtherInput();
+    }
+    FollowCursor();
 }
 
 void CGSGame::OnMouseEnteredButton(const GUI::OutputEvent&) {
-    mouseOverLevel_ = false;
+    cursor_.PointerOverLevel(false);
+    FollowCursor();
 }
 
 void CGSGame::OnMouseWheel(const GUI::OutputEvent& event) {
@@ -678,6 +718,8 @@ void CGSGame::Display(Zandrel::XRenderer& renderer) {
         // the grid: the cell it lands in is the one under the pointer.
         host_->DrawBlock(renderer, float(mouseWorld_.X - 16), float(mouseWorld_.Y - 16),
                          currentBlock_);
+        DrawCursor(renderer);
+        DrawCursorHint(renderer);
     }
     // Paused, the level's title and hint would lie under the pause line.
     if (!running_ && !paused_) {
@@ -857,7 +899,10 @@ void CGSGame::DrawPause(Zandrel::XRenderer& renderer) {
     renderer.DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, VEIL, VEIL, VEIL, VEIL, 0);
     renderer.SetBlendMode(3);
     if (Zandrel::XFont* font = host_->Font("TIG")) {
-        const std::string text = "Game Paused - Press P to continue";
+        const PadInput* pad = host_->Pad();
+        const std::string text = pad != nullptr && pad->LastInputFromPad()
+                                     ? host_->Text(Texts::PAD_PAUSED)
+                                     : std::string("Game Paused - Press P to continue");
         renderer.DrawText(font, float(Centred(*font, 0, 640, text)), 230.0f, text, WHITE, 0);
     }
 }

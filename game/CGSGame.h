@@ -47,6 +47,7 @@
 #include "game/BlockCatalogue.h"
 #include "game/GameTexts.h"
 #include "game/Level.h"
+#include "game/PlayCursor.h"
 #include "game/PlayerPlacing.h"
 #include "game/Progress.h"
 #include "game/Replay.h"
@@ -75,6 +76,7 @@ struct OutputEvent;
 namespace TM {
 
 class IGameAssets;
+class PadInput;
 
 class CGSGame : public NRV::Gamebase::GUIGameState<Zandrel::XRenderer> {
 public:
@@ -84,6 +86,20 @@ public:
     static constexpr int KEY_N = 49;
     static constexpr int KEY_LEFT_BUTTON = 216;
     static constexpr int KEY_RIGHT_BUTTON = 217;
+    // Play without a mouse: the cell cursor, block choice, placing, taking
+    // back and "Go!"/"Stop".
+    static constexpr int KEY_BACKSPACE = 14;
+    static constexpr int KEY_Q = 16;
+    static constexpr int KEY_E = 18;
+    static constexpr int KEY_G = 34;
+    static constexpr int KEY_SPACE = 57;
+    static constexpr int KEY_UP = 200;
+    static constexpr int KEY_PAGE_UP = 201;
+    static constexpr int KEY_LEFT = 203;
+    static constexpr int KEY_RIGHT = 205;
+    static constexpr int KEY_DOWN = 208;
+    static constexpr int KEY_PAGE_DOWN = 209;
+    static constexpr int KEY_DELETE = 211;
 
     // Component IDs of the "Game" and "Pause" documents.
     static constexpr std::int32_t ID_GO = 200;
@@ -128,6 +144,10 @@ public:
         virtual void DrawBlock(Zandrel::XRenderer& renderer, float x, float y, const BlockDef& def);
         virtual void DrawBlockIcon(Zandrel::XRenderer& renderer, float x, float y,
                                    const BlockDef& def, std::uint32_t colour);
+        // The game controller, or null.
+        virtual PadInput* Pad();
+        // Strengths 0..65535 of the low and high motors, milliseconds.
+        virtual void Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds);
         // The player's progress, or null; SaveProgress writes it if changed.
         virtual Progress* PlayerProgress();
         virtual void SaveProgress();
@@ -194,6 +214,7 @@ public:
     std::int32_t CurrentVariant() const { return currentVariant_; }
     std::uint32_t Allowance(std::int32_t kind) const;
     Point MouseWorld() const { return mouseWorld_; }
+    const PlayCursor& Cursor() const { return cursor_; }
 
     // Replays.
     const ReplayRecorder& Recorder() const { return recorder_; }
@@ -223,6 +244,30 @@ private:
     void StepWheel(int direction);
     void ClickLeft();
     void ClickRight();
+    // The keys of play without a mouse (CGSGameKeys.cpp): the cursor and
+    // the block choice at any time, "Go!"/"Stop"; placing and taking back
+    // only in building.
+    void CursorKeys(Zandrel::XInput* input, float seconds);
+    bool PlaceKeys(Zandrel::XInput* input);
+    void ChooseBlock(int direction);
+    // The preview point and whether it may place follow the cursor or the
+    // mouse, whichever leads.
+    void FollowCursor();
+    // The controller in play: cursor, block choice, Go/Stop and the
+    // trigger's double speed at any time; placing and taking back only in
+    // building.
+    void PadCursor(PadInput& pad, float seconds);
+    void PadPlace(PadInput& pad);
+    void DrawCursor(Zandrel::XRenderer& renderer);
+    void DrawCursorHint(Zandrel::XRenderer& renderer);
+    // What a controller feels: a soft pulse for a soldier home, a strong
+    // one for a splash (counted by the splashes in the level).
+    struct LevelMoments {
+        std::uint32_t arrived = 0;
+        std::size_t splashes = 0;
+    };
+    LevelMoments Moments() const;
+    void RumbleFor(const LevelMoments& before);
     Point CellUnderMouse() const;
     void SetCaption(std::int32_t id, const std::string& caption);
     void StopFast();
@@ -274,6 +319,10 @@ private:
     // point is then the last one the mouse crossed, and a click on a button
     // must not also place or take back a block there.
     bool mouseOverLevel_ = true;
+    PlayCursor cursor_;
+    // Arrow keys: left, right, up, down.
+    HeldRepeat arrows_[4];
+    bool triggerHeld_ = false;
     std::uint32_t blockColor_ = BLOCK_COLOR;
     bool fast_ = false;
     float messageTime_ = 0.0f;

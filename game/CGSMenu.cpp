@@ -1,5 +1,6 @@
 #include "game/CGSMenu.h"
 
+#include "game/CGSControls.h"
 #include "game/CGSDone.h"
 #include "game/CGSLevels.h"
 #include "game/CGSOptions.h"
@@ -20,6 +21,7 @@ void RegisterMenuStates() {
     RegisterState<CGSOptions>("GSOptions");
     RegisterState<CGSDone>("GSDone");
     RegisterState<CGSLevels>("GSLevels");
+    RegisterState<CGSControls>("GSControls");
 }
 
 std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSMenu::Clone() const {
@@ -64,6 +66,7 @@ void CGSMenu::Update(float seconds) {
     }
 
     if (!covered_) {
+        MenuStates::FocusOnArrows();
         MenuStates::TitleKeys();
     }
 }

@@ -69,6 +69,9 @@ void CGSOptions::Init() {
     MenuStates::OnPushed(*this, ID_FULLSCREEN,
                          GUI::OutputHandler::Bind<&CGSOptions::OnFullscreen>(this));
     MenuStates::OnPushed(*this, ID_SCALING, GUI::OutputHandler::Bind<&CGSOptions::OnScaling>(this));
+    MenuStates::OnPushed(*this, ID_RUMBLE, GUI::OutputHandler::Bind<&CGSOptions::OnRumble>(this));
+    MenuStates::OnPushed(*this, ID_CONTROLS,
+                         GUI::OutputHandler::Bind<&CGSOptions::OnControls>(this));
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSOptions::OnBack>(this));
     if (Params.contains("Game")) {
         MenuStates::OnPushed(*this, ID_MENU, GUI::OutputHandler::Bind<&CGSOptions::OnMenu>(this));
@@ -78,6 +81,7 @@ void CGSOptions::Init() {
     ShowVolume(false);
     ShowVolume(true);
     ShowScaling();
+    ShowRumble();
 }
 
 void CGSOptions::Display(Zandrel::XRenderer& renderer) {
@@ -87,6 +91,7 @@ void CGSOptions::Display(Zandrel::XRenderer& renderer) {
 }
 
 void CGSOptions::Update(float) {
+    MenuStates::FocusOnArrows();
     if (MenuStates::KeyPressed(MenuStates::KEY_ESCAPE)) {
         PostStateEvent("App.PopState");
     }
@@ -134,6 +139,30 @@ void CGSOptions::ShowScaling() {
     }
     const bool fill = settings->ScalingMode() == Platform::Scaling::Fill;
     button->SetCaption(app->GuiLoader().Text(fill ? TEXT_SCALING_FILL : TEXT_SCALING_WHOLE));
+}
+
+void CGSOptions::OnRumble(const GUI::OutputEvent&) {
+    auto* settings = dynamic_cast<NRV::Gamebase::Framework*>(Settings());
+    if (settings == nullptr) {
+        return;
+    }
+    settings->SetInt(NRV::Gamebase::Framework::RUMBLE_KEY, settings->RumbleOn() ? 0 : 1);
+    ShowRumble();
+}
+
+void CGSOptions::ShowRumble() {
+    auto* settings = dynamic_cast<NRV::Gamebase::Framework*>(Settings());
+    GUI::Component* button = MenuStates::Find(*this, ID_RUMBLE);
+    Tinmarch* app = Tinmarch::Instance();
+    if (settings == nullptr || button == nullptr || app == nullptr) {
+        return;
+    }
+    button->SetCaption(
+        app->GuiLoader().Text(settings->RumbleOn() ? TEXT_RUMBLE_ON : TEXT_RUMBLE_OFF));
+}
+
+void CGSOptions::OnControls(const GUI::OutputEvent&) {
+    PostStateEvent("App.PushState", "GSControls");
 }
 
 void CGSOptions::OnMenu(const GUI::OutputEvent&) {

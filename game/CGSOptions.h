@@ -4,7 +4,8 @@
 // effects and music volume in steps of 10 (settings "FX.Volume" and
 // "Music.Volume", 0 to 100), full screen, the scaling of full screen and big
 // windows (setting "Display.Scaling", fill or whole multiples; the button
-// names the one in use), back (399, Escape) and, only when
+// names the one in use), game controllers' rumble on or off (setting
+// "Input.Rumble"), the controls page ("GSControls"), back (399, Escape) and, only when
 // pushed with the parameter "Game" ("GSOptions( Game=1 )"), back to the menu
 // (398), which is hidden otherwise. The state below shows through, darkened
 // by half.
@@ -31,6 +32,11 @@ public:
     static constexpr std::int32_t ID_MUSIC_DOWN = 311;
     static constexpr std::int32_t ID_MUSIC_UP = 312;
     static constexpr std::int32_t ID_MUSIC_LABEL = 313;
+    // The rumble switch (setting "Input.Rumble") and the controls page.
+    static constexpr std::int32_t ID_CONTROLS = 392;
+    static constexpr std::int32_t ID_RUMBLE = 393;
+    static constexpr std::int32_t TEXT_RUMBLE_ON = 390;
+    static constexpr std::int32_t TEXT_RUMBLE_OFF = 391;
     static constexpr std::int32_t ID_SCALING = 396;
     static constexpr std::int32_t ID_FULLSCREEN = 397;
     // Captions of the scaling button: the scaling in use.
@@ -57,12 +63,15 @@ private:
     void OnMusicUp(const GUI::OutputEvent& event);
     void OnFullscreen(const GUI::OutputEvent& event);
     void OnScaling(const GUI::OutputEvent& event);
+    void OnRumble(const GUI::OutputEvent& event);
+    void OnControls(const GUI::OutputEvent& event);
     void OnMenu(const GUI::OutputEvent& event);
     void OnBack(const GUI::OutputEvent& event);
 
     void ChangeVolume(bool music, int (*step)(int));
     void ShowVolume(bool music);
     void ShowScaling();
+    void ShowRumble();
 };
 
 } // namespace TM

@@ -26,11 +26,15 @@ inline constexpr GameText LOCKED{814, "Locked"};
 inline constexpr GameText CHANGED{815, "Changed since solved"};
 inline constexpr GameText NO_OWN_LEVELS{816, "No levels of your own yet: make one in the editor"};
 inline constexpr GameText LOCKED_NOTICE{818, "Locked: solve one of the levels before it first"};
-inline constexpr GameText WATCHING{850, "Watching a replay: Stop leaves"};
-inline constexpr GameText REPLAY_SOLVED{851, "The replay solved the level: Stop leaves"};
-inline constexpr GameText REPLAY_LEVEL_CHANGED{852, "The level has changed since this replay"};
-inline constexpr GameText NO_REPLAY{853, "No replay of this level yet: solve it first"};
-inline constexpr GameText WATCH{854, "Watch"};
+inline constexpr GameText WATCHING{840, "Watching a replay: Stop leaves"};
+inline constexpr GameText REPLAY_SOLVED{841, "The replay solved the level: Stop leaves"};
+inline constexpr GameText REPLAY_LEVEL_CHANGED{842, "The level has changed since this replay"};
+inline constexpr GameText NO_REPLAY{843, "No replay of this level yet: solve it first"};
+inline constexpr GameText WATCH{844, "Watch"};
+// Hints of play without a mouse, by the device that was used last.
+inline constexpr GameText KEYS_HINT{806, "Space place   Del take back   Q/E block   G Go!/Stop"};
+inline constexpr GameText PAD_HINT{807, "A place   B take back   LB/RB block   Y Go!/Stop"};
+inline constexpr GameText PAD_PAUSED{808, "Game Paused - Press Start to continue"};
 } // namespace Texts
 
 // The text in the player's language through the running game, else English.

@@ -4,6 +4,7 @@
 #include "game/GameStates.h"
 #include "game/Level.h"
 #include "game/Tinmarch.h"
+#include "gui/ComponentDisplayer.h"
 #include "input/XInput.h"
 
 namespace TM::MenuStates {
@@ -29,6 +30,22 @@ void TitleKeys() {
     }
     if (KeyPressed(KEY_L)) {
         PostStateEvent("App.ChangeState", "GSLevels");
+    }
+}
+
+void FocusOnArrows() {
+    Tinmarch* app = Tinmarch::Instance();
+    if (app == nullptr || NRV::Service::Environment::Instance().GetService("GUI") == nullptr) {
+        return;
+    }
+    bool arrow = false;
+    // Every arrow is read, so that none of the presses lingers.
+    for (int key : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT}) {
+        arrow = KeyPressed(key) || arrow;
+    }
+    GUI::ComponentDisplayer& gui = app->Displayer();
+    if (arrow && gui.GetFocus() == nullptr) {
+        gui.FocusFirstStop();
     }
 }
 

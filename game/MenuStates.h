@@ -27,6 +27,10 @@ inline constexpr int KEY_E = 18;
 inline constexpr int KEY_O = 24;
 inline constexpr int KEY_P = 25;
 inline constexpr int KEY_L = 38;
+inline constexpr int KEY_UP = 200;
+inline constexpr int KEY_LEFT = 203;
+inline constexpr int KEY_RIGHT = 205;
+inline constexpr int KEY_DOWN = 208;
 
 // A press of the key that has not been consumed yet, from the "Input"
 // service; false without one.
@@ -36,6 +40,13 @@ bool KeyPressed(int key);
 // quits, P plays, E opens the editor, O pushes the options, L opens the
 // level select.
 void TitleKeys();
+
+// An arrow key pressed while nothing has the keyboard focus gives it to the
+// first button of the top screen; from there the GUI moves it with the
+// arrows and Tab, and Return or Space presses it. For screens of buttons
+// only: where the arrows mean something else (play, the editor, the level
+// select) they are not read.
+void FocusOnArrows();
 
 // Makes the named GUI document the state's screen, owned by the GUI. Without
 // the application, the GUI or the document the screen stays as it was;

@@ -126,6 +126,9 @@ std::string Tinmarch::Text(std::int32_t id, const char* fallback) {
 
 void Tinmarch::Update(float elapsed) {
     music_.Update(Framework::Music(), elapsed, MusicVolume());
+    // After the states' Update: the play state has claimed it or not.
+    pad_.EnableRumble(RumbleOn());
+    pad_.Poll(elapsed);
 }
 
 bool Tinmarch::ProcessEvent(const GUI::OutputEvent& event) {

@@ -25,6 +25,7 @@
 #include "game/GameAssets.h"
 #include "game/LevelFiles.h"
 #include "game/MusicFader.h"
+#include "game/PadInput.h"
 #include "game/Progress.h"
 #include "game/Tile.h"
 #include "gui/Events.h"
@@ -86,6 +87,8 @@ public:
         return tileSections_;
     }
     const MusicFader& Fader() const { return music_; }
+    // The game controller, read once per frame.
+    PadInput& Pad() { return pad_; }
 
     // The player's progress, read from the per-user folder in OnInit.
     Progress& PlayerProgress() { return progress_; }
@@ -116,6 +119,7 @@ private:
     MusicFader music_;
     LevelFiles levels_;
     Progress progress_;
+    PadInput pad_;
 };
 
 } // namespace TM

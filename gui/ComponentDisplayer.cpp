@@ -220,9 +220,31 @@ bool ComponentDisplayer::ProcessEvent(const Zandrel::tInputEvent& input) {
     return ProcessEvent(event);
 }
 
+bool ComponentDisplayer::FocusFirstStop() {
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        Component* top = children_[i].get();
+        if (top->IsDeleted() || !top->IsVisible() || !top->IsEnabled()) {
+            continue;
+        }
+        Component* first = top->NextFocusable(nullptr, false);
+        if (first == nullptr) {
+            return false;
+        }
+        SetFocus(first);
+        return true;
+    }
+    return false;
+}
+
 bool ComponentDisplayer::ProcessKeyboard(const ComponentEvent& event, bool& handled) {
     Component* focused = focus_;
     if (focused == nullptr) {
+        // Tab with nothing focused starts on the top screen's first stop,
+        // so a screen can be worked without the mouse from the start.
+        if (event.Type == CET_KEY_DOWN && event.Key == KEY_TAB && FocusFirstStop()) {
+            handled = true;
+            return true;
+        }
         return false;
     }
     for (Component* a = focused->LogicalParent(); a != nullptr; a = a->LogicalParent()) {

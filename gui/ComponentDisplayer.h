@@ -143,6 +143,11 @@ public:
     void OnRegistered() override;
     void OnUnregistered() override;
 
+    // Focuses the first tab stop (in the focus order) of the topmost
+    // visible, enabled top-level component; false when it has none. Only
+    // the top one is searched: a screen beneath is covered.
+    bool FocusFirstStop();
+
     // Listens to that input service (null: none).
     void AttachInput(Zandrel::XInput* input);
 

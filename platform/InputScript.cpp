@@ -120,6 +120,63 @@ bool ParseOptionalPosition(std::string_view rest, ScriptEvent& event, const char
     return true;
 }
 
+constexpr std::string_view PAD_BUTTONS[] = {"a",
+                                            "b",
+                                            "x",
+                                            "y",
+                                            "back",
+                                            "guide",
+                                            "start",
+                                            "leftstick",
+                                            "rightstick",
+                                            "leftshoulder",
+                                            "rightshoulder",
+                                            "dpup",
+                                            "dpdown",
+                                            "dpleft",
+                                            "dpright"};
+constexpr std::string_view PAD_AXES[] = {"leftx",  "lefty",       "rightx",
+                                         "righty", "lefttrigger", "righttrigger"};
+
+template <std::size_t N>
+int IndexOf(const std::string_view (&names)[N], std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == name) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+const char* ParsePad(std::string_view rest, ScriptEvent& event) {
+    const std::string_view control = NextWord(rest);
+    const std::string_view value = NextWord(rest);
+    if (!TrimFront(rest).empty()) {
+        return "text after the pad event";
+    }
+    if (control == "detach") {
+        event.action = ScriptAction::PadDetach;
+        return value.empty() ? nullptr : "text after pad detach";
+    }
+    if (const int button = IndexOf(PAD_BUTTONS, control); button >= 0) {
+        event.action = ScriptAction::PadButton;
+        event.padControl = button;
+        if (value == "down" || value == "up") {
+            event.padValue = value == "down" ? 1 : 0;
+            return nullptr;
+        }
+        return "a pad button must be followed by down or up";
+    }
+    if (const int axis = IndexOf(PAD_AXES, control); axis >= 0) {
+        event.action = ScriptAction::PadAxis;
+        event.padControl = axis;
+        return ParseCoordinate(value, event.padValue)
+                   ? nullptr
+                   : "a pad axis must be followed by a number from -32768 to 32767";
+    }
+    return "unknown pad button or axis";
+}
+
 // Fills event from one line that is not a comment; null when it is good,
 // else what is wrong with it.
 const char* ParseLine(std::string_view line, ScriptEvent& event) {
@@ -183,6 +240,9 @@ const char* ParseLine(std::string_view line, ScriptEvent& event) {
             return nullptr;
         }
         return "focus must be followed by in or out";
+    }
+    if (action == "pad") {
+        return ParsePad(rest, event);
     }
     return action.empty() ? "the action is missing" : "unknown action";
 }
@@ -353,6 +413,21 @@ std::string InputScript::Format(const ScriptEvent& event) {
         break;
     case ScriptAction::FocusIn:
         line += " focus in";
+        break;
+    case ScriptAction::PadButton:
+        if (event.padControl >= 0 && std::size_t(event.padControl) < std::size(PAD_BUTTONS)) {
+            line += " pad " + std::string(PAD_BUTTONS[event.padControl]) +
+                    (event.padValue != 0 ? " down" : " up");
+        }
+        break;
+    case ScriptAction::PadAxis:
+        if (event.padControl >= 0 && std::size_t(event.padControl) < std::size(PAD_AXES)) {
+            line += " pad " + std::string(PAD_AXES[event.padControl]) + " " +
+                    std::to_string(event.padValue);
+        }
+        break;
+    case ScriptAction::PadDetach:
+        line += " pad detach";
         break;
     }
     return line;

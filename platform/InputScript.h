@@ -18,6 +18,18 @@
 //     FRAME keyup KEY            key released
 //     FRAME key KEY              pressed and released in the same frame
 //     FRAME text TEXT            typed characters
+//     FRAME pad BUTTON down      a game controller's button pressed
+//     FRAME pad BUTTON up        ... released
+//     FRAME pad AXIS VALUE       a stick or trigger moved (-32768..32767)
+//     FRAME pad detach           the controller unplugged
+//
+// The controller is a virtual one, plugged in at its first event (again
+// after a detach). BUTTON and AXIS are the names of the standard layout:
+// a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder,
+// rightshoulder, dpup, dpdown, dpleft, dpright; leftx, lefty, rightx,
+// righty, lefttrigger, righttrigger (a trigger at rest is -32768). A
+// controller reads its buttons once per frame: a press and its release
+// belong in different frames.
 //
 // Coordinates are -32768..32767 (the mouse may leave the client area while a
 // button is held); notches are -273..273 and not 0. KEY is a key name such
@@ -55,7 +67,12 @@ enum class ScriptAction : std::uint8_t {
     // The window loses or regains the focus, as when the player switches
     // to another program and back.
     FocusOut,
-    FocusIn
+    FocusIn,
+    // A game controller's button (padControl, padValue 1 down or 0 up), an
+    // axis (padControl, padValue), or the controller unplugged.
+    PadButton,
+    PadAxis,
+    PadDetach
 };
 
 enum class ScriptButton : std::uint8_t { Left, Right, Middle };
@@ -72,6 +89,9 @@ struct ScriptEvent {
     KeyCodes key;
     // Code page 1252.
     std::string text;
+    // The button or axis in the order of platform/GameControllers.h.
+    int padControl = 0;
+    int padValue = 0;
 
     bool operator==(const ScriptEvent&) const = default;
 };

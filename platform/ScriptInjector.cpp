@@ -19,6 +19,23 @@ ScriptInjector::ScriptInjector(std::vector<ScriptEvent> events) : events_(std::m
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
 }
 
+ScriptInjector::~ScriptInjector() = default;
+
+void ScriptInjector::Pad(const ScriptEvent& event) {
+    if (event.action == ScriptAction::PadDetach) {
+        pad_.reset();
+        return;
+    }
+    if (pad_ == nullptr) {
+        pad_ = std::make_unique<VirtualController>("Script Controller");
+    }
+    if (event.action == ScriptAction::PadButton) {
+        pad_->SetButton(PadButton(event.padControl), event.padValue != 0);
+    } else {
+        pad_->SetAxis(PadAxis(event.padControl), std::int16_t(event.padValue));
+    }
+}
+
 std::size_t ScriptInjector::Deliver(std::uint32_t frame, WindowHandle window) {
     std::size_t count = 0;
     while (next_ < events_.size() && events_[next_].frame <= frame) {
@@ -82,6 +99,11 @@ void ScriptInjector::Inject(const ScriptEvent& event, WindowHandle window) {
         // As the platform window tells of a focus change.
         MessageQueue::Post(window, WM_ACTIVATE,
                            event.action == ScriptAction::FocusIn ? WA_ACTIVE : WA_INACTIVE, 0);
+        break;
+    case ScriptAction::PadButton:
+    case ScriptAction::PadAxis:
+    case ScriptAction::PadDetach:
+        Pad(event);
         break;
     }
 }

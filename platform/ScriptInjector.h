@@ -14,15 +14,19 @@
 //   previous-state and transition bits; a key pressed again while held is
 //   an auto-repeat. Control+A..Z also posts its control character, which
 //   the queue's Translate adds only for keys it saw held itself;
-// - text: WM_CHAR per character (WM_SYSCHAR with Alt held).
+// - text: WM_CHAR per character (WM_SYSCHAR with Alt held);
+// - a game controller: a virtual one (GameControllers.h), plugged in at
+//   its first event, whose buttons and axes the events set.
 // The keys and buttons the script holds are the injector's own: they start
 // released and are not mixed with the real keyboard's.
 
+#include "platform/GameControllers.h"
 #include "platform/InputScript.h"
 #include "platform/WindowMessages.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -32,6 +36,9 @@ namespace Platform {
 class ScriptInjector {
 public:
     explicit ScriptInjector(std::vector<ScriptEvent> events);
+    ~ScriptInjector();
+    ScriptInjector(const ScriptInjector&) = delete;
+    ScriptInjector& operator=(const ScriptInjector&) = delete;
 
     // Posts the events of every frame up to and including this one that
     // were not delivered yet; gives how many events that were. Events for a
@@ -50,6 +57,7 @@ private:
     void Inject(const ScriptEvent& event, WindowHandle window);
     void Key(const KeyCodes& key, bool down, WindowHandle window);
     void Button(ScriptButton button, bool down, WindowHandle window);
+    void Pad(const ScriptEvent& event);
     std::uint32_t MouseFlags() const;
     bool ControlHeld() const { return leftControl_ || rightControl_; }
     bool AltHeld() const { return leftAlt_ || rightAlt_; }
@@ -67,6 +75,7 @@ private:
     bool rightAlt_ = false;
     std::uint32_t buttons_ = 0;
     Point mouse_;
+    std::unique_ptr<VirtualController> pad_;
 };
 
 } // namespace Platform

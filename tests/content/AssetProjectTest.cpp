@@ -170,13 +170,14 @@ struct ScreenCase {
 
 const ScreenCase SCREENS[] = {
     {"Title", {995, 996, 997, 998, 999}},
-    {"Options", {301, 302, 303, 311, 312, 313, 397, 398, 399}},
+    {"Options", {301, 302, 303, 311, 312, 313, 392, 393, 397, 398, 399}},
     {"Done", {400}},
     {"Game", {200, 201, 202, 203}},
     {"Pause", {301, 300}},
     {"Editor", {1, 2, 3, 10, 11, 96, 97, 99}},
     {"LevelDetails", {98, 7, 8, 9, 100, 101, 102, 103, 104, 105, 106, 107}},
     {"Levels", {831, 832, 833}},
+    {"Controls", {850, 860, 868, 870, 878, 880, 888, 399}},
 };
 
 class GuiDocumentTest : public AssetProjectTest {

@@ -127,8 +127,8 @@ private:
                 Line(frame, "keydown Escape");
                 Line(frame + 2, "keyup Escape");
                 frame += 8;
-                Line(frame, "down left 243 363");
-                Line(frame + 1, "up left 243 363");
+                Line(frame, "down left 243 393");
+                Line(frame + 1, "up left 243 393");
                 frame += 8;
             }
             const int x = 95 + 150 * Below(3);

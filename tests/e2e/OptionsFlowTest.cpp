@@ -14,12 +14,12 @@ const char* const MUSIC_DOWN_TWICE = R"(10 move 95 445
 12 up left
 40 keydown Escape
 42 keyup Escape
-60 move 194 217
+60 move 194 167
 61 down left
 62 up left
 70 down left
 71 up left
-80 move 389 363
+80 move 389 393
 81 down left
 82 up left
 )";

@@ -59,6 +59,13 @@ const Screen kScreens[] = {
     {"play-level-1", "10 keydown P\n12 keyup P\n", 60},
     {"options-over-game", "10 keydown P\n12 keyup P\n40 keydown Escape\n42 keyup Escape\n", 80},
     {"pause", "10 keydown P\n12 keyup P\n40 move 585 54\n41 down left\n42 up left\n", 80},
+    // The options' "Controls" page over the title.
+    {"controls", "10 keydown O\n12 keyup O\n30 move 316 336\n31 down left\n32 up left\n", 50},
+    // The keyboard's cursor, framed, with the hint of its keys.
+    {"play-keyboard-cursor",
+     "10 keydown P\n12 keyup P\n40 keydown Right\n42 keyup Right\n44 keydown Down\n"
+     "46 keyup Down\n48 keydown Down\n50 keyup Down\n52 keydown Down\n54 keyup Down\n",
+     70},
     {"editor", "10 keydown E\n12 keyup E\n", 60},
     {"editor-details", "10 keydown E\n12 keyup E\n40 move 433 14\n41 down left\n42 up left\n", 80},
     {"level-done", nullptr, 260},

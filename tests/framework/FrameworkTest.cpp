@@ -83,6 +83,19 @@ TEST(FrameworkSettingsTest, ScalingFillsByDefaultAndAChosenOneComesBack) {
     }
 }
 
+TEST(FrameworkSettingsTest, RumbleIsOnByDefaultAndSwitchedOffItStaysOff) {
+    Framework fresh;
+    EXPECT_TRUE(fresh.RumbleOn());
+    for (bool on : {false, true}) {
+        Framework saved;
+        saved.SetInt(Framework::RUMBLE_KEY, on ? 1 : 0);
+        Framework loaded;
+        loaded.SetInt(Framework::RUMBLE_KEY, on ? 0 : 1);
+        ASSERT_TRUE(Load(loaded, Save(saved)));
+        EXPECT_EQ(loaded.RumbleOn(), on);
+    }
+}
+
 TEST(FrameworkSettingsTest, MissingOrForeignFileKeepsDefaultsAndNoVolumeKeys) {
     Framework framework;
     EXPECT_FALSE(Load(framework, ByteBuffer()));

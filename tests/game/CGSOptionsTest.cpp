@@ -43,7 +43,8 @@ protected:
         options.Screen =
             MakeScreen({CGSOptions::ID_FX_DOWN, CGSOptions::ID_FX_UP, CGSOptions::ID_MUSIC_DOWN,
                         CGSOptions::ID_MUSIC_UP, CGSOptions::ID_FULLSCREEN, CGSOptions::ID_SCALING,
-                        CGSOptions::ID_MENU, CGSOptions::ID_BACK},
+                        CGSOptions::ID_RUMBLE, CGSOptions::ID_CONTROLS, CGSOptions::ID_MENU,
+                        CGSOptions::ID_BACK},
                        {CGSOptions::ID_FX_LABEL, CGSOptions::ID_MUSIC_LABEL});
         if (fromGame) {
             options.Params["Game"] = "1";
@@ -100,6 +101,17 @@ TEST_F(CGSOptionsTest, TheScalingButtonSwitchesBetweenFillAndWholeMultiples) {
     EXPECT_EQ(settings.ScalingMode(), Platform::Scaling::Whole);
     Push(CGSOptions::ID_SCALING);
     EXPECT_EQ(settings.ScalingMode(), Platform::Scaling::Fill);
+}
+
+TEST_F(CGSOptionsTest, RumbleSwitchesOffAndOnAndControlsOpensItsPage) {
+    Start(false);
+    EXPECT_TRUE(settings.RumbleOn());
+    Push(CGSOptions::ID_RUMBLE);
+    EXPECT_EQ(settings.GetString(NRV::Gamebase::Framework::RUMBLE_KEY), "0");
+    Push(CGSOptions::ID_RUMBLE);
+    EXPECT_TRUE(settings.RumbleOn());
+    Push(CGSOptions::ID_CONTROLS);
+    EXPECT_EQ(Posted(), (std::vector<PostedEvent>{{"App.PushState", "GSControls"}}));
 }
 
 TEST_F(CGSOptionsTest, BackToTheMenuOnlyWhenPushedFromTheGame) {

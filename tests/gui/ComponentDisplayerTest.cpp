@@ -186,6 +186,24 @@ TEST_F(DisplayerTest, TabWithoutTabStopsLeavesTheFocus) {
     EXPECT_EQ(displayer.GetFocus(), a);
 }
 
+TEST_F(DisplayerTest, TabWithNothingFocusedStartsOnTheTopScreensFirstStop) {
+    GUIComponent* covered = Add(displayer, 0, 0, 640, 480, 1);
+    Add(*covered, 0, 0, 10, 10, 2, FLAG_TAB_STOP);
+    GUIComponent* top = Add(displayer, 0, 0, 640, 480, 3);
+    Add(*top, 0, 0, 10, 10, 4);
+    GUIComponent* panel = Add(*top, 0, 20, 100, 100, 5);
+    GUIComponent* first = Add(*panel, 0, 0, 10, 10, 6, FLAG_TAB_STOP);
+    Add(*panel, 20, 0, 10, 10, 7, FLAG_TAB_STOP);
+    displayer.ProcessEvent(KeyInput(KEY_TAB));
+    EXPECT_EQ(displayer.GetFocus(), first);
+
+    // A top screen without stops takes none from the one it covers.
+    displayer.SetFocus(nullptr);
+    panel->SetVisible(false);
+    EXPECT_FALSE(displayer.FocusFirstStop());
+    EXPECT_EQ(displayer.GetFocus(), nullptr);
+}
+
 TEST_F(DisplayerTest, ArrowKeysFocusTheNearestComponentInThatDirection) {
     GUIComponent* screen = Add(displayer, 0, 0, 640, 480, 1);
     GUIComponent* start = Add(*screen, 100, 100, 20, 20, 2, FLAG_TAB_STOP);

@@ -35,6 +35,12 @@ ScriptEvent WithKey(ScriptEvent e, std::uint32_t vk, int scan, bool extended = f
     return e;
 }
 
+ScriptEvent Pad(ScriptEvent e, int control, int value) {
+    e.padControl = control;
+    e.padValue = value;
+    return e;
+}
+
 struct GoodLine {
     const char* line;
     ScriptEvent expected;
@@ -76,6 +82,11 @@ TEST(InputScriptTest, GoodLinesBecomeEvents) {
         {"4294967295 key A", WithKey(Event(4294967295u, ScriptAction::Key), 'A', 0x1E)},
         {"160 focus out", Event(160, ScriptAction::FocusOut)},
         {"161 focus in ", Event(161, ScriptAction::FocusIn)},
+        {"170 pad a down", Pad(Event(170, ScriptAction::PadButton), 0, 1)},
+        {"171 pad dpright up", Pad(Event(171, ScriptAction::PadButton), 14, 0)},
+        {"172 pad lefty -32768", Pad(Event(172, ScriptAction::PadAxis), 1, -32768)},
+        {"173 pad righttrigger 32767", Pad(Event(173, ScriptAction::PadAxis), 5, 32767)},
+        {"174 pad detach", Event(174, ScriptAction::PadDetach)},
     };
     for (const GoodLine& c : cases) {
         NRV::DebugCapture capture;
@@ -123,6 +134,15 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumberAndSkipped) {
         "5 focus",              // in or out missing
         "5 focus away",         //
         "5 focus out now",      // trailing text
+        "5 pad",                // no button or axis
+        "5 pad z down",         //
+        "5 pad A down",         // names are lower case
+        "5 pad a",              // down or up missing
+        "5 pad a pressed",      //
+        "5 pad a down now",     // trailing text
+        "5 pad leftx",          // no value
+        "5 pad leftx 40000",    //
+        "5 pad detach now",     //
     };
     for (const char* line : cases) {
         NRV::DebugCapture capture;
@@ -158,9 +178,13 @@ TEST(InputScriptTest, FormattedEventsParseBackUnchanged) {
                          "5 text  Gr\xC3\xBC\xC3\x9F"
                          "e \n"
                          "6 focus out\n"
-                         "7 focus in\n";
+                         "7 focus in\n"
+                         "8 pad start down\n"
+                         "8 pad leftx -200\n"
+                         "9 pad start up\n"
+                         "9 pad detach\n";
     auto events = InputScript::Parse(script);
-    ASSERT_EQ(events.size(), 12u);
+    ASSERT_EQ(events.size(), 16u);
     std::string formatted;
     for (const ScriptEvent& e : events) {
         formatted += InputScript::Format(e) + "\n";

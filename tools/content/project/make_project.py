@@ -40,7 +40,9 @@ TEXTBASE_FILE = "text/Tinmarch.textbase"
 TEXT_TABLE = "GUI"
 LANGUAGES = [0, 1]  # English, German
 
-SCREENS = ["Title", "Options", "Done", "Game", "Pause", "Editor", "LevelDetails", "Levels"]
+SCREENS = [
+    "Title", "Options", "Done", "Game", "Pause", "Editor", "LevelDetails", "Levels", "Controls"
+]
 
 # Screen backgrounds: whole images drawn at the window's top-left corner.
 BACKGROUNDS = [
