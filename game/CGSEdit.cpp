@@ -60,7 +60,7 @@ CGSEdit::CGSEdit(const CGSEdit& other)
       cursor_(other.cursor_), unitMode_(other.unitMode_), ready_(other.ready_),
       currentUnitType_(other.currentUnitType_),
       unitPreview_(other.unitPreview_ ? other.unitPreview_->Clone() : nullptr),
-      status_(other.status_) {}
+      status_(other.status_), history_(other.history_), savedRevision_(other.savedRevision_) {}
 
 std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSEdit::Clone() const {
     auto copy = std::make_unique<CGSEdit>(*this);
@@ -78,6 +78,7 @@ void CGSEdit::Init() {
     level_.Init(EDITOR_SIZE_X, EDITOR_SIZE_Y);
     // The help line stays unless there is something to tell.
     LoadLevel(false);
+    MarkSaved();
 
     currentVariant_ = 0;
     if (const BlockDef* def = BlockCatalogue::Standard().Find(EDITOR_START_KIND, 0)) {
@@ -158,6 +159,10 @@ void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
     const std::intptr_t buttons = event.Param3;
     if ((buttons & BUTTON_LEFT) == 0) {
         ready_ = 1;
+        if (stroke_) {
+            stroke_ = false;
+            history_.EndGroup();
+        }
     }
     cursor_ = TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
     if (unitMode_ != 0) {
@@ -170,9 +175,15 @@ void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
 void CGSEdit::EditUnits(std::intptr_t buttons) {
     if ((buttons & BUTTON_LEFT) != 0 && ready_ != 0) {
         ready_ = 0;
-        selectedUnit_ = level_.UnitAt(float(cursor_.X), float(cursor_.Y));
+        Unit* hit = level_.UnitAt(float(cursor_.X), float(cursor_.Y));
+        if (hit != selectedUnit_) {
+            // Nudges of another unit are a step of their own.
+            history_.EndGroup();
+        }
+        selectedUnit_ = hit;
         if (selectedUnit_ == nullptr) {
             if (std::unique_ptr<Unit> unit = CreateUnit(currentUnitType_, level_.Assets())) {
+                Remember();
                 unit->Position = cursor_;
                 selectedUnit_ = unit.get();
                 level_.AddUnit(std::move(unit));
@@ -184,6 +195,7 @@ void CGSEdit::EditUnits(std::intptr_t buttons) {
             if (unit == selectedUnit_) {
                 selectedUnit_ = nullptr;
             }
+            Remember();
             level_.RemoveUnit(unit);
         }
     }
@@ -193,6 +205,8 @@ void CGSEdit::EditBlocks(std::intptr_t buttons) {
     const Point cell{CellOf(cursor_.X, Level::CELL_SIZE), CellOf(cursor_.Y, Level::CELL_SIZE)};
     if ((buttons & BUTTON_LEFT) != 0) {
         ready_ = 0;
+        stroke_ = true;
+        Remember(GROUP_STROKE);
         std::map<Point, std::uint32_t> removed;
         level_.PlaceBlock(cell.X, cell.Y, currentBlock_, std::uint32_t(currentVariant_), false,
                           removed);
@@ -292,6 +306,7 @@ void CGSEdit::Update(float seconds) {
     if (ours) {
         UpdateArrows(*input, seconds);
     }
+    UpdateHistoryKeys(*input);
     if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
         // Escape first closes the details panel, as Details does; only
         // then does it leave the editor.
@@ -325,18 +340,18 @@ void CGSEdit::Update(float seconds) {
 
 void CGSEdit::UpdateArrows(Zandrel::XInput& input, float seconds) {
     if (selectedUnit_ != nullptr) {
-        Point& p = selectedUnit_->Position;
-        if (input.ReleasedKeyPressed(KEY_LEFT)) {
-            p.X = MovedBy(p.X, -1);
-        }
-        if (input.ReleasedKeyPressed(KEY_RIGHT)) {
-            p.X = MovedBy(p.X, 1);
-        }
-        if (input.ReleasedKeyPressed(KEY_UP)) {
-            p.Y = MovedBy(p.Y, -1);
-        }
-        if (input.ReleasedKeyPressed(KEY_DOWN)) {
-            p.Y = MovedBy(p.Y, 1);
+        const struct {
+            int key;
+            int dx;
+            int dy;
+        } nudges[] = {{KEY_LEFT, -1, 0}, {KEY_RIGHT, 1, 0}, {KEY_UP, 0, -1}, {KEY_DOWN, 0, 1}};
+        for (const auto& n : nudges) {
+            if (input.ReleasedKeyPressed(n.key)) {
+                Remember(GROUP_NUDGE);
+                Point& p = selectedUnit_->Position;
+                p.X = MovedBy(p.X, n.dx);
+                p.Y = MovedBy(p.Y, n.dy);
+            }
         }
     } else {
         const float step = SCROLL_SPEED * seconds;

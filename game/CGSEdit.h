@@ -24,6 +24,7 @@
 
 #include "framework/GUIGameState.h"
 #include "game/BlockCatalogue.h"
+#include "game/EditHistory.h"
 #include "game/Geometry.h"
 #include "game/Level.h"
 #include "game/Unit.h"
@@ -79,9 +80,15 @@ public:
         KEY_ZOOM_1_0 = 2,
         KEY_ZOOM_1_2 = 3,
         KEY_ZOOM_0_8 = 4,
+        KEY_Y = 21,
+        KEY_LEFT_CONTROL = 29,
+        KEY_LEFT_SHIFT = 42,
+        KEY_Z = 44,
+        KEY_RIGHT_SHIFT = 54,
         KEY_M = 50,
         KEY_F2 = 60,
         KEY_F4 = 62,
+        KEY_RIGHT_CONTROL = 157,
         KEY_UP = 200,
         KEY_LEFT = 203,
         KEY_RIGHT = 205,
@@ -118,8 +125,14 @@ public:
     const Unit* UnitPreview() const { return unitPreview_.get(); }
     const Unit* SelectedUnit() const { return selectedUnit_; }
     Point Cursor() const { return cursor_; }
-    // What the last load or save did, as shown in the status label.
+    // What the last action did, as shown in the status label.
     const std::string& Status() const { return status_; }
+    const EditHistory& History() const { return history_; }
+    // Whether the level differs from the one last loaded, saved or begun.
+    bool Modified() const { return history_.Revision() != savedRevision_; }
+    // Ctrl+Z and Ctrl+Y; false when there was nothing to undo or redo.
+    bool Undo();
+    bool Redo();
 
     // The level file name for a level name, or empty when the name may not
     // become part of a path.
@@ -165,6 +178,17 @@ private:
     void LoadLevel(bool reportSuccess = true);
     void SetStatus(const std::string& text);
 
+    // Undo steps (CGSEditHistory.cpp). Remember is called before a change
+    // of the level; a group joins the changes that undo as one step.
+    enum Group : std::uint32_t { GROUP_NONE = 0, GROUP_STROKE = 1, GROUP_NUDGE = 2 };
+    static constexpr std::uint32_t GROUP_FIELD = 1000;
+    void Remember(std::uint32_t group = GROUP_NONE);
+    bool StepHistory(bool redo);
+    void MarkSaved();
+    bool ControlHeld(Zandrel::XInput& input) const;
+    bool ShiftHeld(Zandrel::XInput& input) const;
+    void UpdateHistoryKeys(Zandrel::XInput& input);
+
     // Field access; every one does nothing or reads "" when the component
     // is missing.
     GUI::Component* Field(std::int32_t id) const;
@@ -188,6 +212,10 @@ private:
     GUI::Component* root_ = nullptr;
     std::unique_ptr<GUI::Component> ownedRoot_;
     std::string status_;
+    EditHistory history_;
+    std::uint64_t savedRevision_ = 0;
+    // The left button is painting a stroke that undoes as one step.
+    bool stroke_ = false;
 };
 
 } // namespace TM

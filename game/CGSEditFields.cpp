@@ -167,6 +167,15 @@ void CGSEdit::OnComponentEvent(const GUI::OutputEvent& event) {
 }
 
 void CGSEdit::OnFieldChanged(std::int32_t id) {
+    // The colour is the brush's, and the offset only the view: neither is
+    // an edit of the level. The spawner fields are one when a spawner is
+    // selected.
+    const bool edit = id != ID_COLOUR && id != ID_OFFSET_X && id != ID_OFFSET_Y &&
+                      ((id != ID_RELEASE_COUNT && id != ID_RELEASE_INTERVAL) ||
+                       AsSpawner(selectedUnit_) != nullptr);
+    if (edit) {
+        Remember(GROUP_FIELD + std::uint32_t(id));
+    }
     switch (id) {
     case ID_COLOUR:
         currentBlock_.Color =
@@ -245,6 +254,9 @@ void CGSEdit::FlipFacing() {
     if (unit == nullptr) {
         return;
     }
+    if (unit == selectedUnit_) {
+        Remember();
+    }
     unit->FacingLeft = unit->FacingLeft != 0 ? 0 : 1;
     ShowFacing(*unit);
 }
@@ -255,6 +267,7 @@ void CGSEdit::ApplySize() {
     if (width < MIN_SIZE || width > MAX_SIZE || height < MIN_SIZE || height > MAX_SIZE) {
         return;
     }
+    Remember();
     level_.Resize(width, height);
 }
 
@@ -292,6 +305,7 @@ void CGSEdit::SaveLevel() {
         SetStatus("Could not save " + path);
         return;
     }
+    MarkSaved();
     SetStatus("Saved " + path);
 }
 
@@ -314,6 +328,9 @@ void CGSEdit::LoadLevel(bool reportSuccess) {
         return;
     }
     level_.Load(bytes);
+    // Undo does not reach back into the level loaded over.
+    history_.Clear();
+    MarkSaved();
     RefreshDetails();
     if (reportSuccess) {
         SetStatus("Loaded " + path);
