@@ -1,7 +1,10 @@
 #include "game/CGSEdit.h"
 
 #include "core/Environment.h"
+#include "game/CGSTestPlay.h"
 #include "game/GameStates.h"
+#include "game/GameTexts.h"
+#include "game/TestPlay.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "gui/ComponentDisplayer.h"
@@ -140,7 +143,8 @@ void CGSEdit::RegisterHandlers() {
             field->AddHandler(GUI::OET_EDIT_CHANGED, fields);
         }
     }
-    for (std::int32_t id : {ID_FACING, ID_LOAD, ID_SAVE, ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
+    for (std::int32_t id :
+         {ID_FACING, ID_TEST, ID_LOAD, ID_SAVE, ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
         if (GUI::Component* button = Field(id)) {
             button->AddHandler(GUI::OET_BUTTON_PUSHED, fields);
         }
@@ -299,7 +303,7 @@ bool CGSEdit::KeyboardIsOurs() const {
 
 void CGSEdit::Update(float seconds) {
     Zandrel::XInput* input = Input();
-    if (input == nullptr) {
+    if (input == nullptr || covered_) {
         return;
     }
     const bool ours = KeyboardIsOurs();
@@ -324,6 +328,9 @@ void CGSEdit::Update(float seconds) {
     }
     if (input->ReleasedKeyPressed(KEY_F4)) {
         LoadLevel();
+    }
+    if (input->ReleasedKeyPressed(KEY_F5)) {
+        StartTestPlay();
     }
     // Polled whoever has the focus, so that a press made while typing does
     // not act later.
@@ -396,8 +403,44 @@ void CGSEdit::Display(Zandrel::XRenderer& renderer) {
     }
 }
 
+void CGSEdit::StartTestPlay() {
+    TestPlay::Instance().Begin(level_.Save());
+    PostStateEvent("App.PushState", "GSTestPlay");
+    SetStatus(Translate(Texts::TEST_PLAY_STARTED));
+}
+
+void CGSEdit::OnCovered() {
+    covered_ = true;
+    stroke_ = false;
+    history_.EndGroup();
+    if (root_ != nullptr) {
+        root_->SetVisible(false);
+    }
+}
+
+void CGSEdit::OnUncovered() {
+    covered_ = false;
+    if (root_ != nullptr) {
+        root_->SetVisible(true);
+    }
+    // The button state of the last mouse update is from before the
+    // test-play; a stroke begins only with a fresh press.
+    ready_ = 0;
+    switch (TestPlay::Instance().Result()) {
+    case TestPlay::Outcome::SOLVED:
+        SetStatus(Translate(Texts::TEST_PLAY_SOLVED));
+        break;
+    case TestPlay::Outcome::NOT_SOLVED:
+        SetStatus(Translate(Texts::TEST_PLAY_UNSOLVED));
+        break;
+    case TestPlay::Outcome::NONE:
+        break;
+    }
+}
+
 void RegisterEditorState() {
     RegisterState<CGSEdit>("GSEdit");
+    RegisterState<CGSTestPlay>("GSTestPlay");
 }
 
 } // namespace TM

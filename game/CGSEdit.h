@@ -57,6 +57,7 @@ public:
         ID_ZOOM = 9,
         ID_RELEASE_COUNT = 10,
         ID_RELEASE_INTERVAL = 11,
+        ID_TEST = 95,
         ID_LOAD = 96,
         ID_SAVE = 97,
         ID_DETAILS = 98,
@@ -88,6 +89,7 @@ public:
         KEY_M = 50,
         KEY_F2 = 60,
         KEY_F4 = 62,
+        KEY_F5 = 63,
         KEY_RIGHT_CONTROL = 157,
         KEY_UP = 200,
         KEY_LEFT = 203,
@@ -113,6 +115,10 @@ public:
     void Init() override;
     void Display(Zandrel::XRenderer& renderer) override;
     void Update(float seconds) override;
+    // While a test-play covers it the editor hides its screen and takes no
+    // keys; uncovered, it says how the test-play went.
+    void OnCovered() override;
+    void OnUncovered() override;
 
     // The loaded document tree (the editor's widgets), or null headless.
     GUI::Component* Root() const { return root_; }
@@ -177,6 +183,8 @@ private:
     // reportSuccess: say so in the status; failures are always reported.
     void LoadLevel(bool reportSuccess = true);
     void SetStatus(const std::string& text);
+    // Plays the level as it is in "GSTestPlay", without saving it.
+    void StartTestPlay();
 
     // Undo steps (CGSEditHistory.cpp). Remember is called before a change
     // of the level; a group joins the changes that undo as one step.
@@ -216,6 +224,7 @@ private:
     std::uint64_t savedRevision_ = 0;
     // The left button is painting a stroke that undoes as one step.
     bool stroke_ = false;
+    bool covered_ = false;
 };
 
 } // namespace TM

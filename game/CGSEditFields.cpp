@@ -226,6 +226,9 @@ void CGSEdit::OnButton(std::int32_t id) {
     case ID_FACING:
         FlipFacing();
         break;
+    case ID_TEST:
+        StartTestPlay();
+        break;
     case ID_LOAD:
         LoadLevel();
         break;

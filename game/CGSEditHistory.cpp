@@ -1,5 +1,6 @@
 // The editor's undo and redo keys and what they do to the fields.
 #include "game/CGSEdit.h"
+#include "game/GameTexts.h"
 #include "input/XInput.h"
 
 namespace TM {
@@ -29,7 +30,7 @@ bool CGSEdit::StepHistory(bool redo) {
     const std::int32_t zoomFixed = level_.ZoomFixed;
     const bool done = redo ? history_.Redo(level_) : history_.Undo(level_);
     if (!done) {
-        SetStatus(redo ? "Nothing to redo" : "Nothing to undo");
+        SetStatus(Translate(redo ? Texts::NOTHING_TO_REDO : Texts::NOTHING_TO_UNDO));
         return false;
     }
     level_.Offset = offset;
@@ -37,7 +38,7 @@ bool CGSEdit::StepHistory(bool redo) {
         level_.ZoomFixed == zoomFixed ? zoom : float(level_.ZoomFixed) / float(Level::ZOOM_ONE);
     stroke_ = false;
     RefreshDetails();
-    SetStatus(redo ? "Redone" : "Undone");
+    SetStatus(Translate(redo ? Texts::REDONE : Texts::UNDONE));
     return true;
 }
 

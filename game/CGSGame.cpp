@@ -318,6 +318,10 @@ void CGSGame::NextLevel() {
     running_ = false;
 }
 
+void CGSGame::OnEscape() {
+    PostStateEvent("App.PushState", "GSOptions( Game=1 )");
+}
+
 void CGSGame::BackToSelect() {
     PostStateEvent("App.ChangeState", "GSLevels( Focus=" + levelFile_ + ", Advance=1 )");
 }
@@ -424,7 +428,7 @@ void CGSGame::Update(float seconds) {
         return;
     }
     if (pressed(KEY_ESCAPE)) {
-        PostStateEvent("App.PushState", "GSOptions( Game=1 )");
+        OnEscape();
         return;
     }
     if (paused_) {

@@ -26,6 +26,14 @@ inline constexpr GameText LOCKED{814, "Locked"};
 inline constexpr GameText CHANGED{815, "Changed since solved"};
 inline constexpr GameText NO_OWN_LEVELS{816, "No levels of your own yet: make one in the editor"};
 inline constexpr GameText LOCKED_NOTICE{818, "Locked: solve one of the levels before it first"};
+// The level editor's status line.
+inline constexpr GameText UNDONE{860, "Undone"};
+inline constexpr GameText REDONE{861, "Redone"};
+inline constexpr GameText NOTHING_TO_UNDO{862, "Nothing to undo"};
+inline constexpr GameText NOTHING_TO_REDO{863, "Nothing to redo"};
+inline constexpr GameText TEST_PLAY_STARTED{864, "Test-play: Esc returns to the editor"};
+inline constexpr GameText TEST_PLAY_SOLVED{865, "Solved by test-play"};
+inline constexpr GameText TEST_PLAY_UNSOLVED{866, "Test-play ended unsolved"};
 } // namespace Texts
 
 // The text in the player's language through the running game, else English.

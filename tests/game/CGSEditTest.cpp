@@ -4,6 +4,7 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "game/StartSoldier.h"
+#include "game/TestPlay.h"
 #include "game/Tinmarch.h"
 #include "gui/GUIComboBox.h"
 #include "gui/GUIEdit.h"
@@ -459,6 +460,31 @@ TEST_F(CGSEditTest, DrawsTheBlockAtTheMouseOrTheSelectionAndPreview) {
     // The spawner's bounds: 20 x 20 standing on (100, 200).
     EXPECT_EQ(frames[0].Numbers, (std::vector<double>{90, 180, 0, 20, 20, 0, double(0xFF00FF00u)}));
     EXPECT_EQ(editor_.UnitPreview()->Position, (Point{300, 250}));
+}
+
+TEST_F(CGSEditTest, TestPlayTakesTheLevelUnsavedAndComesBackToTheSameEdit) {
+    Click(2 * 32 + 5, 3 * 32 + 5, LEFT);
+    const NRV::IO::ByteBuffer edited = EditedLevel().Save();
+    Press(CGSEdit::KEY_F5);
+    EXPECT_EQ(TestPlay::Instance().LevelBytes().Size(), edited.Size());
+    EXPECT_TRUE(editor_.Modified()) << "nothing was saved";
+    EXPECT_FALSE(std::filesystem::exists(UserFile("leveltestplay.dat")));
+
+    // Covered, the editor neither shows nor takes keys.
+    editor_.OnCovered();
+    EXPECT_FALSE(editor_.Root()->IsVisible());
+    Press(CGSEdit::KEY_M);
+    EXPECT_FALSE(editor_.UnitMode());
+    input_.pressed.clear();
+
+    TestPlay::Instance().End(true, 120);
+    editor_.OnUncovered();
+    EXPECT_TRUE(editor_.Root()->IsVisible());
+    EXPECT_EQ(editor_.Status(), "Solved by test-play");
+    EXPECT_NE(At(2, 3).TileType, TILE_EMPTY);
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(At(2, 3).TileType, TILE_EMPTY);
+    TestPlay::Instance().Clear();
 }
 
 TEST(CGSEditHeadlessTest, WorksWithoutApplicationGuiOrInput) {
