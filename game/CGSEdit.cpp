@@ -126,6 +126,10 @@ void CGSEdit::LoadDocuments() {
     } else {
         NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "LevelDetails");
     }
+    if (GUI::Component* question = Field(ID_QUESTION)) {
+        question->SetVisible(false);
+    }
+    question_ = Question::NONE;
     RegisterHandlers();
     FillAllowanceKinds();
 }
@@ -143,8 +147,8 @@ void CGSEdit::RegisterHandlers() {
             field->AddHandler(GUI::OET_EDIT_CHANGED, fields);
         }
     }
-    for (std::int32_t id :
-         {ID_FACING, ID_TEST, ID_LOAD, ID_SAVE, ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
+    for (std::int32_t id : {ID_FACING, ID_NEW, ID_YES, ID_NO, ID_TEST, ID_LOAD, ID_SAVE,
+                            ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
         if (GUI::Component* button = Field(id)) {
             button->AddHandler(GUI::OET_BUTTON_PUSHED, fields);
         }
@@ -157,7 +161,7 @@ void CGSEdit::RegisterHandlers() {
 // Mouse -------------------------------------------------------------------
 
 void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
-    if (DetailsVisible()) {
+    if (DetailsVisible() || question_ != Question::NONE) {
         return;
     }
     const std::intptr_t buttons = event.Param3;
@@ -188,7 +192,7 @@ void CGSEdit::EditUnits(std::intptr_t buttons) {
         if (selectedUnit_ == nullptr) {
             if (std::unique_ptr<Unit> unit = CreateUnit(currentUnitType_, level_.Assets())) {
                 Remember();
-                unit->Position = cursor_;
+                unit->Position = StandPoint(cursor_);
                 selectedUnit_ = unit.get();
                 level_.AddUnit(std::move(unit));
             }
@@ -240,6 +244,7 @@ void CGSEdit::PickCell(Point cell) {
     }
     currentBlock_.Color = tile.Color;
     ShowColour();
+    ShowBrush();
 }
 
 void CGSEdit::OnMouseWheel(const GUI::OutputEvent& event) {
@@ -283,6 +288,7 @@ void CGSEdit::StepBlock(int steps) {
         currentBlock_.Color = colour;
         currentVariant_ = variant;
     }
+    ShowBrush();
 }
 
 // Keys --------------------------------------------------------------------
@@ -312,22 +318,36 @@ void CGSEdit::Update(float seconds) {
     }
     UpdateHistoryKeys(*input);
     if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
-        // Escape first closes the details panel, as Details does; only
-        // then does it leave the editor.
-        if (DetailsVisible()) {
+        // Escape first answers no to a question, then closes the details
+        // panel, as Details does; only then does it leave the editor.
+        if (question_ != Question::NONE) {
+            Answer(false);
+        } else if (DetailsVisible()) {
             ToggleDetails();
         } else {
-            PostStateEvent("App.ChangeState", "GSMenu");
+            RequestLeave();
         }
+    }
+    if (question_ != Question::NONE) {
+        // Only the question's buttons and Escape act until it is answered;
+        // presses meanwhile are used up.
+        for (int key : {int(KEY_M), int(KEY_F2), int(KEY_F4), int(KEY_F5), int(KEY_N), int(KEY_Z),
+                        int(KEY_Y)}) {
+            input->ReleasedKeyPressed(key);
+        }
+        return;
     }
     if (input->ReleasedKeyPressed(KEY_M)) {
         unitMode_ = unitMode_ != 0 ? 0 : 1;
     }
     if (input->ReleasedKeyPressed(KEY_F2)) {
-        SaveLevel();
+        RequestSave();
     }
     if (input->ReleasedKeyPressed(KEY_F4)) {
-        LoadLevel();
+        RequestLoad();
+    }
+    if (input->ReleasedKeyPressed(KEY_N) && ControlHeld(*input)) {
+        RequestNew();
     }
     if (input->ReleasedKeyPressed(KEY_F5)) {
         StartTestPlay();
@@ -398,9 +418,31 @@ void CGSEdit::Display(Zandrel::XRenderer& renderer) {
     }
     if (unitPreview_ != nullptr) {
         renderer.SetBlendMode(BLEND_PREVIEW);
-        unitPreview_->Position = cursor_;
+        unitPreview_->Position = StandPoint(cursor_);
         unitPreview_->Draw(renderer);
     }
+}
+
+Point CGSEdit::StandPoint(Point world) {
+    // A unit's position is the middle of its feet.
+    const std::int32_t column = CellOf(world.X, Level::CELL_SIZE);
+    const std::int32_t row = CellOf(world.Y, Level::CELL_SIZE);
+    return {MovedBy(column * Level::CELL_SIZE, Level::CELL_SIZE / 2),
+            MovedBy(row * Level::CELL_SIZE, Level::CELL_SIZE)};
+}
+
+void CGSEdit::ShowBrush() {
+    const BlockCatalogue& blocks = BlockCatalogue::Standard();
+    const std::int32_t kind = currentBlock_.Kind;
+    if (kind < 0 || kind >= BLOCK_KIND_COUNT) {
+        return;
+    }
+    std::string text = Translate(Texts::BRUSH) + ": " + Translate(Texts::BRUSH_NAMES[kind]);
+    const std::size_t count = blocks.VariantCount(kind);
+    if (count > 1) {
+        text += " " + std::to_string(currentVariant_ + 1) + "/" + std::to_string(count);
+    }
+    SetStatus(text);
 }
 
 void CGSEdit::StartTestPlay() {

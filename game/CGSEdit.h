@@ -57,6 +57,12 @@ public:
         ID_ZOOM = 9,
         ID_RELEASE_COUNT = 10,
         ID_RELEASE_INTERVAL = 11,
+        // The question box: its panel, text and answers.
+        ID_QUESTION = 90,
+        ID_QUESTION_TEXT = 91,
+        ID_YES = 92,
+        ID_NO = 93,
+        ID_NEW = 94,
         ID_TEST = 95,
         ID_LOAD = 96,
         ID_SAVE = 97,
@@ -86,6 +92,7 @@ public:
         KEY_LEFT_SHIFT = 42,
         KEY_Z = 44,
         KEY_RIGHT_SHIFT = 54,
+        KEY_N = 49,
         KEY_M = 50,
         KEY_F2 = 60,
         KEY_F4 = 62,
@@ -136,6 +143,11 @@ public:
     const EditHistory& History() const { return history_; }
     // Whether the level differs from the one last loaded, saved or begun.
     bool Modified() const { return history_.Revision() != savedRevision_; }
+    // What the question box asks before work is lost or replaced.
+    enum class Question { NONE, NEW_LEVEL, LOAD, LEAVE, REPLACE };
+    Question Asking() const { return question_; }
+    // The answer to the open question: yes does what was asked for.
+    void Answer(bool yes);
     // Ctrl+Z and Ctrl+Y; false when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
@@ -186,6 +198,25 @@ private:
     // Plays the level as it is in "GSTestPlay", without saving it.
     void StartTestPlay();
 
+    // Questions (CGSEditAsk.cpp). Each Request asks first when the action
+    // would lose unsaved changes or replace a level of the game; without a
+    // question box it acts at once.
+    void RequestNew();
+    void RequestLoad();
+    void RequestLeave();
+    void RequestSave();
+    void Ask(Question question, const std::string& text);
+    void CloseQuestion();
+    void NewLevel();
+    // Whether the level file is one the game brings (in the program's
+    // folder), which a save would replace for this player.
+    static bool IsGameLevel(const std::string& path);
+    // The brush's name in the status line.
+    void ShowBrush();
+    // Where a unit placed at the world point stands: on the ground under
+    // the point's cell, in the middle of it.
+    static Point StandPoint(Point world);
+
     // Undo steps (CGSEditHistory.cpp). Remember is called before a change
     // of the level; a group joins the changes that undo as one step.
     enum Group : std::uint32_t { GROUP_NONE = 0, GROUP_STROKE = 1, GROUP_NUDGE = 2 };
@@ -225,6 +256,7 @@ private:
     // The left button is painting a stroke that undoes as one step.
     bool stroke_ = false;
     bool covered_ = false;
+    Question question_ = Question::NONE;
 };
 
 } // namespace TM

@@ -230,10 +230,17 @@ void CGSEdit::OnButton(std::int32_t id) {
         StartTestPlay();
         break;
     case ID_LOAD:
-        LoadLevel();
+        RequestLoad();
         break;
     case ID_SAVE:
-        SaveLevel();
+        RequestSave();
+        break;
+    case ID_NEW:
+        RequestNew();
+        break;
+    case ID_YES:
+    case ID_NO:
+        Answer(id == ID_YES);
         break;
     case ID_TOGGLE_DETAILS:
         ToggleDetails();

@@ -34,6 +34,29 @@ inline constexpr GameText NOTHING_TO_REDO{863, "Nothing to redo"};
 inline constexpr GameText TEST_PLAY_STARTED{864, "Test-play: Esc returns to the editor"};
 inline constexpr GameText TEST_PLAY_SOLVED{865, "Solved by test-play"};
 inline constexpr GameText TEST_PLAY_UNSOLVED{866, "Test-play ended unsolved"};
+inline constexpr GameText EDITOR_CANCELLED{867, "Cancelled"};
+inline constexpr GameText NEW_LEVEL{868, "New level: give it a name before saving"};
+inline constexpr GameText ASK_NEW{
+    869, "The level has unsaved changes. Start a new level and lose them?"};
+inline constexpr GameText ASK_LOAD{870, "The level has unsaved changes. Load and lose them?"};
+inline constexpr GameText ASK_LEAVE{
+    871, "The level has unsaved changes. Leave the editor and lose them?"};
+inline constexpr GameText ASK_REPLACE{
+    872, "This name is a level of the game. Saving replaces that level for you only; other "
+         "players keep theirs. Save?"};
+inline constexpr GameText BRUSH{879, "Brush"};
+// The editor's brushes by block kind, 0 (the eraser) to 8.
+inline constexpr GameText BRUSH_NAMES[] = {
+    {880, "Eraser"},
+    {881, "Single Block"},
+    {882, "Long Block"},
+    {883, "Diagonal Block"},
+    {884, "Long Diagonal Block"},
+    {885, "Roll"},
+    {886, "Bridge"},
+    {887, "Stairs"},
+    {888, "Small Roll"},
+};
 } // namespace Texts
 
 // The text in the player's language through the running game, else English.

@@ -68,7 +68,7 @@ TEST_F(CGSEditHistoryTest, UnitsPlacedNudgedTurnedAndDeletedComeBackStepByStep) 
     Press(CGSEdit::KEY_RIGHT);
     Press(CGSEdit::KEY_RIGHT);
     Push(CGSEdit::ID_FACING);
-    Click(102, 195, RIGHT);
+    Click(114, 215, RIGHT);
     ASSERT_EQ(UnitCount(), 0u);
 
     Undo();

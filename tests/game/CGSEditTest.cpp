@@ -191,10 +191,11 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     ASSERT_TRUE(editor_.UnitMode());
     const auto& units = EditedLevel().Units();
 
+    // A unit stands on the ground under the cell clicked, in its middle.
     Click(100, 200, LEFT);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0]->UnitType, UnitStartSoldierRed);
-    EXPECT_EQ(units[0]->Position, (Point{100, 200}));
+    EXPECT_EQ(units[0]->Position, (Point{3 * 32 + 16, 7 * 32}));
     EXPECT_EQ(editor_.SelectedUnit(), units[0].get());
     EXPECT_EQ(Text(CGSEdit::ID_RELEASE_COUNT), "1");
     EXPECT_EQ(Text(CGSEdit::ID_RELEASE_INTERVAL), "50");
@@ -214,7 +215,7 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     EXPECT_EQ(units[2]->UnitType, UnitExitBlue);
 
     // Clicking a unit selects it; its spawner fields follow.
-    Click(100, 195, LEFT);
+    Click(112, 215, LEFT);
     EXPECT_EQ(units.size(), 3u);
     EXPECT_EQ(editor_.SelectedUnit(), units[0].get());
 
@@ -227,12 +228,12 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     // Arrow presses move it by one pixel each.
     Press(CGSEdit::KEY_LEFT);
     Press(CGSEdit::KEY_UP);
-    EXPECT_EQ(units[0]->Position, (Point{99, 199}));
+    EXPECT_EQ(units[0]->Position, (Point{111, 223}));
 
     // The right button deletes the unit under it, and its selection.
-    Click(99, 195, RIGHT);
+    Click(111, 215, RIGHT);
     ASSERT_EQ(units.size(), 2u);
-    EXPECT_EQ(units[0]->Position, (Point{300, 200}));
+    EXPECT_EQ(units[0]->Position, (Point{9 * 32 + 16, 7 * 32}));
     EXPECT_EQ(editor_.SelectedUnit(), nullptr);
 
     // Six steps down the wheel is one up.
@@ -356,6 +357,8 @@ TEST_F(CGSEditTest, SavedLevelLoadsBackThroughTheNameField) {
     Click(3 * 32, 4 * 32, LEFT);
 
     Push(CGSEdit::ID_LOAD);
+    ASSERT_EQ(editor_.Asking(), CGSEdit::Question::LOAD) << "the changes would be lost";
+    Push(CGSEdit::ID_YES);
     EXPECT_EQ(editor_.Status(), "Loaded data/levelcastle.dat");
     EXPECT_EQ(level.Text1, "Castle");
     EXPECT_EQ(level.Text2, "Over the wall");
@@ -368,7 +371,7 @@ TEST_F(CGSEditTest, SavedLevelLoadsBackThroughTheNameField) {
     ASSERT_EQ(level.Units().size(), 1u);
     auto* spawner = dynamic_cast<StartSoldier*>(level.Units()[0].get());
     ASSERT_NE(spawner, nullptr);
-    EXPECT_EQ(spawner->Position, (Point{150, 300}));
+    EXPECT_EQ(spawner->Position, (Point{4 * 32 + 16, 10 * 32}));
     EXPECT_EQ(spawner->ReleaseCount, 3);
     EXPECT_EQ(spawner->ReleaseInterval, 80);
     // The fields show the loaded level.
@@ -383,6 +386,7 @@ TEST_F(CGSEditTest, SavedLevelLoadsBackThroughTheNameField) {
     Press(CGSEdit::KEY_F2);
     Type(CGSEdit::ID_TARGET, "1");
     Press(CGSEdit::KEY_F4);
+    Push(CGSEdit::ID_YES);
     EXPECT_EQ(level.Target, 7u);
 }
 
@@ -457,9 +461,11 @@ TEST_F(CGSEditTest, DrawsTheBlockAtTheMouseOrTheSelectionAndPreview) {
     editor_.Display(renderer);
     const auto frames = renderer.CallsNamed("DrawFrame");
     ASSERT_EQ(frames.size(), 1u);
-    // The spawner's bounds: 20 x 20 standing on (100, 200).
-    EXPECT_EQ(frames[0].Numbers, (std::vector<double>{90, 180, 0, 20, 20, 0, double(0xFF00FF00u)}));
-    EXPECT_EQ(editor_.UnitPreview()->Position, (Point{300, 250}));
+    // The spawner's bounds: 20 x 20 standing on (112, 224).
+    EXPECT_EQ(frames[0].Numbers,
+              (std::vector<double>{102, 204, 0, 20, 20, 0, double(0xFF00FF00u)}));
+    // The preview stands where a click would place it.
+    EXPECT_EQ(editor_.UnitPreview()->Position, (Point{9 * 32 + 16, 8 * 32}));
 }
 
 TEST_F(CGSEditTest, TestPlayTakesTheLevelUnsavedAndComesBackToTheSameEdit) {
