@@ -87,6 +87,14 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& arguments) {
             }
         } else if (argument == "--trace") {
             options.trace = true;
+        } else if (argument == "--verify") {
+            const std::size_t first = i + 1;
+            while (i + 1 < arguments.size() && !IsSwitch(arguments[i + 1])) {
+                options.verifyFiles.push_back(arguments[++i]);
+            }
+            if (i + 1 == first) {
+                fail("--verify needs one or more replay files");
+            }
         } else if (argument == "--help") {
             options.help = true;
         } else if (argument == "--version") {
@@ -118,6 +126,8 @@ const char* RunOptions::HelpText() {
            "  --screenshot FRAME FILE  save frame FRAME to FILE (TGA); may be repeated\n"
            "  --trace                  write game states, levels, soldiers and settings\n"
            "                           to standard output, one line each\n"
+           "  --verify REPLAY...       play each level replay headless, print whether it\n"
+           "                           solves its level, and quit (exit code 0 when all do)\n"
            "  --help                   show this text and quit\n"
            "  --version                show the version and quit\n";
 }

@@ -11,6 +11,9 @@
 //     --frames N               quit after N frame passes (N from 1)
 //     --screenshot FRAME FILE  save frame FRAME to FILE (TGA); repeatable
 //     --trace                  trace lines on standard output (RunControl.h)
+//     --verify REPLAY...       play the level replays headless and quit (the
+//                              game decides how); every argument up to the
+//                              next switch is a replay file
 //     --help                   print HelpText and quit
 //     --version                print the program's version and quit
 //
@@ -41,6 +44,7 @@ struct RunOptions {
     std::uint32_t frames = 0;
     std::vector<ScreenshotRequest> screenshots;
     bool trace = false;
+    std::vector<std::string> verifyFiles;
     bool help = false;
     bool version = false;
     // One text per problem found, in argument order.

@@ -5,6 +5,7 @@
 #include "game/Campaign.h"
 #include "game/GameStates.h"
 #include "game/Outcome.h"
+#include "game/PlayerPlacing.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "gui/GUIHottip.h"
@@ -327,13 +328,7 @@ void CGSGame::BackToSelect() {
 }
 
 std::uint32_t CGSGame::BlocksPlaced() const {
-    std::uint64_t given = 0;
-    std::uint64_t left = 0;
-    for (std::int32_t kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
-        given += level_.BlockAllowance[kind];
-        left += allowance_[kind];
-    }
-    return given > left ? std::uint32_t(std::min<std::uint64_t>(given - left, UINT32_MAX)) : 0;
+    return PlayerPlacing::Placed(level_, allowance_);
 }
 
 void CGSGame::EnableRunButtons(bool enable) {
@@ -475,33 +470,22 @@ Point CGSGame::CellUnderMouse() const {
     return {CellOf(mouseWorld_.X, Level::CELL_SIZE), CellOf(mouseWorld_.Y, Level::CELL_SIZE)};
 }
 
-void CGSGame::GiveBack(const std::map<Point, std::uint32_t>& removed) {
-    for (const auto& [origin, kind] : removed) {
-        if (kind < std::uint32_t(BLOCK_KIND_COUNT)) {
-            allowance_[kind] += 1;
-        }
-    }
-}
-
 void CGSGame::ClickLeft() {
     if (!mouseOverLevel_) {
         return;
     }
     const Point cell = CellUnderMouse();
     const std::int32_t kind = currentBlock_.Kind;
-    if (!level_.CanPlaceBlock(cell.X, cell.Y, currentBlock_, true)) {
-        return;
-    }
-    if (kind != BlockEmpty && Allowance(kind) == 0) {
+    const PlayerPlacing::Result placed = PlayerPlacing::Place(
+        level_, allowance_, cell, kind, std::uint32_t(currentVariant_), currentBlock_.Color);
+    if (placed == PlayerPlacing::Result::NoneLeft) {
         NRV::DebugPrint("CGSGame::ClickLeft No block of kind %d left", int(kind));
+    }
+    if (placed != PlayerPlacing::Result::Placed) {
         return;
     }
-    std::map<Point, std::uint32_t> removed;
-    level_.PlaceBlock(cell.X, cell.Y, currentBlock_, std::uint32_t(currentVariant_), true, removed);
     host_->PlaySound(kind != BlockEmpty ? "Place" : "Pick");
-    GiveBack(removed);
     if (kind != BlockEmpty) {
-        allowance_[kind] -= 1;
         if (allowance_[kind] == 0) {
             currentVariant_ = 0;
             SelectNextKind();
@@ -516,15 +500,9 @@ void CGSGame::ClickRight() {
     if (!mouseOverLevel_) {
         return;
     }
-    const Point cell = CellUnderMouse();
-    const BlockDef* empty = Catalogue().Find(BlockEmpty, 0);
-    if (empty == nullptr || !level_.CanPlaceBlock(cell.X, cell.Y, *empty, true)) {
-        return;
+    if (PlayerPlacing::Take(level_, allowance_, CellUnderMouse())) {
+        host_->PlaySound("Pick");
     }
-    host_->PlaySound("Pick");
-    std::map<Point, std::uint32_t> removed;
-    level_.PlaceBlock(cell.X, cell.Y, *empty, 0, true, removed);
-    GiveBack(removed);
 }
 
 void CGSGame::OnGoStop(const GUI::OutputEvent&) {

@@ -36,6 +36,7 @@
 #include "game/BlockCatalogue.h"
 #include "game/GameTexts.h"
 #include "game/Level.h"
+#include "game/PlayerPlacing.h"
 #include "game/Progress.h"
 #include "util/ByteBuffer.h"
 
@@ -79,7 +80,7 @@ public:
     static constexpr std::int32_t TEXT_TIP_FAST = 721;
     static constexpr std::int32_t TEXT_TIP_NORMAL = 724;
 
-    static constexpr std::uint32_t BLOCK_COLOR = 0xFFA1A1FF;
+    static constexpr std::uint32_t BLOCK_COLOR = PlayerPlacing::BLOCK_COLOR;
     // Seconds the level's title and description stay after a load.
     static constexpr float MESSAGE_SECONDS = 5.0f;
     // Seconds the "Level complete" moment lasts.
@@ -185,7 +186,6 @@ private:
     void ClickLeft();
     void ClickRight();
     Point CellUnderMouse() const;
-    void GiveBack(const std::map<Point, std::uint32_t>& removed);
     void SetCaption(std::int32_t id, const std::string& caption);
     void StopFast();
     bool IsOnTop() const;

@@ -81,20 +81,44 @@ void Level::Update(float seconds) {
         return;
     }
     while (StepTime + seconds >= STEP_SECONDS) {
-        float part = STEP_SECONDS - StepTime;
-        AnimateUnits(part);
-        float rest = seconds - part;
-        StepTime = 0.0f;
-        StepUnits();
-        // A frame time so large that a step no longer shows in it would
-        // never run out; its remainder is dropped after this step.
-        if (!(rest < seconds)) {
+        if (!RunToStep(seconds)) {
             return;
         }
-        seconds = rest;
     }
     AnimateUnits(seconds);
     StepTime += seconds;
+}
+
+bool Level::UpdateUpToStep(float& seconds) {
+    if (!(seconds >= 0.0f)) {
+        seconds = 0.0f;
+        return false;
+    }
+    if (StepTime + seconds >= STEP_SECONDS) {
+        if (!RunToStep(seconds)) {
+            seconds = 0.0f;
+        }
+        return true;
+    }
+    AnimateUnits(seconds);
+    StepTime += seconds;
+    seconds = 0.0f;
+    return false;
+}
+
+bool Level::RunToStep(float& seconds) {
+    const float part = STEP_SECONDS - StepTime;
+    AnimateUnits(part);
+    const float rest = seconds - part;
+    StepTime = 0.0f;
+    StepUnits();
+    // A frame time so large that a step no longer shows in it would never
+    // run out; its remainder is dropped after this step.
+    if (!(rest < seconds)) {
+        return false;
+    }
+    seconds = rest;
+    return true;
 }
 
 void Level::AnimateUnits(float seconds) {

@@ -89,6 +89,10 @@ public:
     NRV::IO::ByteBuffer Save();
 
     void Update(float seconds);
+    // Update up to and including the next logic step, for callers that act
+    // between steps: true when a step ran, seconds then holding the time
+    // still to run; false when the time ran out first (seconds is then 0).
+    bool UpdateUpToStep(float& seconds);
     void AnimateUnits(float seconds);
     void StepUnits();
 
@@ -168,6 +172,9 @@ public:
     std::uint8_t Dimmed = 0;
 
 private:
+    // Runs the time up to the next step boundary and that step; seconds
+    // becomes the rest. False when the rest was dropped.
+    bool RunToStep(float& seconds);
     bool IsRemovable(const Tile& tile) const;
     void DeleteDeadUnits();
     void EraseUnit(std::size_t index);

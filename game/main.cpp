@@ -9,10 +9,12 @@
 // The run switches ("--script", "--fixed-step", ...) are read from argv
 // itself, since the joined command line loses file names with spaces. Bad
 // switches or unusable script and record files end the program with exit
-// code 2 before a window opens; otherwise it returns 0.
+// code 2 before a window opens; otherwise it returns 0. "--verify" plays
+// level replays headless and returns 0 only when all solve their levels.
 
 #include "framework/RunControl.h"
 #include "framework/RunOptions.h"
+#include "game/ReplayVerifier.h"
 #include "game/Tinmarch.h"
 
 #include <cstdio>
@@ -41,6 +43,11 @@ int main(int argc, char** argv) {
 
     auto application = std::make_unique<TM::Tinmarch>();
     TM::Tinmarch& app = *application;
+    if (!options.verifyFiles.empty()) {
+        // Headless: the levels and the assets' unit sizes, no window.
+        app.BuildAssets();
+        return TM::ReplayVerifier(app.Levels(), &app).VerifyAll(options.verifyFiles, stdout);
+    }
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {

@@ -2,6 +2,8 @@
 // source, and every play level is a puzzle: its solution, placed by the play
 // state's rules, brings the target home; doing nothing does not.
 
+#include "game/ReplayFile.h"
+#include "game/ReplayRunner.h"
 #include "tests/game/FakeGameAssets.h"
 #include "tools/levelc/LevelSource.h"
 #include "util/ByteBuffer.h"
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,12 @@ namespace {
 
 using TM::Level;
 using TM::Content::LevelSource;
-using TM::Content::SolutionBlock;
 
 const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
 // Levels the campaign must have, at least.
 constexpr int CAMPAIGN_LEVELS = 25;
 // Two minutes of play at normal speed.
 constexpr int MAX_STEPS = 50 * 120;
-constexpr std::uint32_t PLAYER_COLOR = 0xFFA1A1FF;
 
 // Unit bounds as the game's value lists give them (data/gfx/sections.tsv).
 class ShippedAssets : public TM::Testing::FakeGameAssets {
@@ -65,33 +64,6 @@ void LoadShipped(const std::string& name, Level& level, ShippedAssets& assets) {
     level.SetAssets(&assets);
     level.Load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     level.StoreUnitStarts();
-}
-
-// Places the blocks as the play state's left click does; false with a reason
-// when a block may not go there or the level does not allow it.
-bool PlaceAsPlayer(Level& level, const std::vector<SolutionBlock>& blocks, std::string& why) {
-    std::uint32_t allowance[TM::BLOCK_KIND_COUNT];
-    std::copy(std::begin(level.BlockAllowance), std::end(level.BlockAllowance), allowance);
-    for (const SolutionBlock& block : blocks) {
-        std::string at = " at (" + std::to_string(block.X) + ", " + std::to_string(block.Y) + ")";
-        TM::BlockDef def = *TM::BlockCatalogue::Standard().Find(block.Kind, block.Variant);
-        def.Color = PLAYER_COLOR;
-        if (block.Kind == TM::BlockEmpty || allowance[block.Kind] == 0) {
-            why = "no allowance left for kind " + std::to_string(block.Kind) + at;
-            return false;
-        }
-        if (!level.CanPlaceBlock(block.X, block.Y, def, true)) {
-            why = "the block does not fit" + at;
-            return false;
-        }
-        std::map<TM::Point, std::uint32_t> removed;
-        level.PlaceBlock(block.X, block.Y, def, block.Variant, true, removed);
-        for (const auto& [origin, kind] : removed) {
-            ++allowance[kind];
-        }
-        --allowance[block.Kind];
-    }
-    return true;
 }
 
 // Steps until the level is done; the number of steps, or -1.
@@ -156,13 +128,15 @@ TEST_P(PlayLevel, HasATitleAHintATargetAndBlocksToPlace) {
     EXPECT_GT(blocks, 0u);
 }
 
-TEST_P(PlayLevel, SolutionPlacedByThePlayersRulesFinishesTheLevel) {
-    std::vector<SolutionBlock> blocks;
+TEST_P(PlayLevel, SolutionPlayedByThePlayersRulesFinishesTheLevel) {
+    TM::Replay solution;
     std::string error;
-    ASSERT_TRUE(TM::Content::ParseSolution(Read(LEVELS / (GetParam() + ".sol")), blocks, error))
+    ASSERT_TRUE(TM::ReplayFile::Load((LEVELS / (GetParam() + ".sol")).string(), solution, error))
         << error;
-    ASSERT_TRUE(PlaceAsPlayer(level, blocks, error)) << error;
-    EXPECT_GT(RunUntilDone(level), 0) << "Arrived " << level.Arrived << " of " << level.Target;
+    const TM::ReplayRunner::Result result = TM::ReplayRunner::Run(level, solution);
+    EXPECT_EQ(result.What, TM::ReplayRunner::Outcome::Solved)
+        << TM::ReplayRunner::Describe(result) << "; arrived " << level.Arrived << " of "
+        << level.Target;
 }
 
 TEST_P(PlayLevel, WithoutBlocksTheLevelIsNotFinished) {

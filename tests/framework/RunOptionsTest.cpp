@@ -35,6 +35,11 @@ TEST(RunOptionsTest, ReadsEverySwitchAndLeavesTheShellsOwnAlone) {
     EXPECT_TRUE(plain.help);
     EXPECT_TRUE(plain.version);
     EXPECT_FALSE(plain.NeedsRunControl());
+
+    RunOptions verify = RunOptions::Parse({"--verify", "a.sol", "my b.replay", "--trace", "c"});
+    EXPECT_TRUE(verify.errors.empty());
+    EXPECT_EQ(verify.verifyFiles, (Args{"a.sol", "my b.replay"}));
+    EXPECT_TRUE(verify.trace);
 }
 
 struct BadCase {
@@ -61,6 +66,7 @@ TEST(RunOptionsTest, BadSwitchesAreReportedAndIgnored) {
         {{"--frames", "5", "--screenshot", "6", "a.tga"}, "the run ends after frame 5"},
         {{"--fixedstep", "0.02"}, "Unknown switch --fixedstep"},
         {{"--"}, "Unknown switch --"},
+        {{"--verify", "--trace"}, "--verify needs one or more replay files"},
         {{"--screenshot", "5", "--frames", "9"}, "--screenshot needs a frame number and a file"},
     };
     for (const BadCase& c : cases) {
@@ -80,9 +86,9 @@ TEST(RunOptionsTest, BadSwitchesAreReportedAndIgnored) {
 
 TEST(RunOptionsTest, HelpNamesTheShellsSwitchesToo) {
     std::string help = RunOptions::HelpText();
-    for (const char* name :
-         {"-f ", "-w ", "/log:", "--fixed-step SECONDS", "--script FILE", "--record FILE",
-          "--frames N", "--screenshot FRAME FILE", "--trace", "--help", "--version"}) {
+    for (const char* name : {"-f ", "-w ", "/log:", "--fixed-step SECONDS", "--script FILE",
+                             "--record FILE", "--frames N", "--screenshot FRAME FILE", "--trace",
+                             "--verify REPLAY...", "--help", "--version"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
     EXPECT_EQ(help.back(), '\n');

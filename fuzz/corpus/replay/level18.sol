@@ -1,0 +1,3 @@
+ramp 0 9 11
+bridge 0 11 11
+bridge 0 13 11

@@ -1,0 +1,1 @@
+longramp 0 9 11
