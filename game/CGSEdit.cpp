@@ -147,7 +147,7 @@ void CGSEdit::RegisterHandlers() {
             field->AddHandler(GUI::OET_EDIT_CHANGED, fields);
         }
     }
-    for (std::int32_t id : {ID_FACING, ID_NEW, ID_YES, ID_NO, ID_TEST, ID_LOAD, ID_SAVE,
+    for (std::int32_t id : {ID_FACING, ID_NEW, ID_YES, ID_NO, ID_TEST, ID_CHECK, ID_LOAD, ID_SAVE,
                             ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
         if (GUI::Component* button = Field(id)) {
             button->AddHandler(GUI::OET_BUTTON_PUSHED, fields);
@@ -331,8 +331,8 @@ void CGSEdit::Update(float seconds) {
     if (question_ != Question::NONE) {
         // Only the question's buttons and Escape act until it is answered;
         // presses meanwhile are used up.
-        for (int key : {int(KEY_M), int(KEY_F2), int(KEY_F4), int(KEY_F5), int(KEY_N), int(KEY_Z),
-                        int(KEY_Y)}) {
+        for (int key : {int(KEY_M), int(KEY_F2), int(KEY_F4), int(KEY_F5), int(KEY_F6), int(KEY_N),
+                        int(KEY_Z), int(KEY_Y)}) {
             input->ReleasedKeyPressed(key);
         }
         return;
@@ -351,6 +351,9 @@ void CGSEdit::Update(float seconds) {
     }
     if (input->ReleasedKeyPressed(KEY_F5)) {
         StartTestPlay();
+    }
+    if (input->ReleasedKeyPressed(KEY_F6)) {
+        CheckProof();
     }
     // Polled whoever has the focus, so that a press made while typing does
     // not act later.
@@ -470,6 +473,7 @@ void CGSEdit::OnUncovered() {
     ready_ = 0;
     switch (TestPlay::Instance().Result()) {
     case TestPlay::Outcome::SOLVED:
+        KeepProof(TestPlay::Instance().Solution());
         SetStatus(Translate(Texts::TEST_PLAY_SOLVED));
         break;
     case TestPlay::Outcome::NOT_SOLVED:

@@ -27,11 +27,13 @@
 #include "game/EditHistory.h"
 #include "game/Geometry.h"
 #include "game/Level.h"
+#include "game/Replay.h"
 #include "game/Unit.h"
 #include "gui/Events.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace GUI {
@@ -76,6 +78,9 @@ public:
         ID_ALLOWANCE_KIND = 105,
         ID_ALLOWANCE = 106,
         ID_TARGET = 107,
+        // Whether the level is proven solvable, and the check of its proof.
+        ID_PROOF = 108,
+        ID_CHECK = 109,
         // The help line at the bottom right, which also shows what loading
         // and saving did.
         ID_STATUS = 636,
@@ -97,6 +102,7 @@ public:
         KEY_F2 = 60,
         KEY_F4 = 62,
         KEY_F5 = 63,
+        KEY_F6 = 64,
         KEY_RIGHT_CONTROL = 157,
         KEY_UP = 200,
         KEY_LEFT = 203,
@@ -148,6 +154,13 @@ public:
     Question Asking() const { return question_; }
     // The answer to the open question: yes does what was asked for.
     void Answer(bool yes);
+    // The solution of the last test-play that solved the level, or of the
+    // last check that passed; none after New or a load.
+    const std::optional<Replay>& Proof() const { return proof_; }
+    // Whether that solution is known to solve the level as it is now.
+    bool Proven() const { return proof_.has_value() && provenRevision_ == history_.Revision(); }
+    // F6: plays the saved "level<name>.sol" against the level as it is now.
+    void CheckProof();
     // Ctrl+Z and Ctrl+Y; false when there was nothing to undo or redo.
     bool Undo();
     bool Redo();
@@ -211,6 +224,13 @@ private:
     // Whether the level file is one the game brings (in the program's
     // folder), which a save would replace for this player.
     static bool IsGameLevel(const std::string& path);
+    // Proofs (CGSEditProof.cpp).
+    void ShowProof();
+    void KeepProof(Replay proof);
+    void ForgetProof();
+    // Writes the proof beside the saved level when it solves it; whether
+    // it was written.
+    bool SaveProof(const std::string& levelPath, const NRV::IO::ByteBuffer& levelBytes);
     // The brush's name in the status line.
     void ShowBrush();
     // Where a unit placed at the world point stands: on the ground under
@@ -257,6 +277,8 @@ private:
     bool stroke_ = false;
     bool covered_ = false;
     Question question_ = Question::NONE;
+    std::optional<Replay> proof_;
+    std::uint64_t provenRevision_ = 0;
 };
 
 } // namespace TM

@@ -126,6 +126,7 @@ void CGSEdit::NewLevel() {
     selectedUnit_ = nullptr;
     history_.Clear();
     MarkSaved();
+    proof_.reset();
     // A name kept from the level before would save over it.
     SetField(ID_LEVEL_NAME, "");
     RefreshDetails();

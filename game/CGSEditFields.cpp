@@ -1,5 +1,6 @@
 // The editor's text fields and buttons, and loading and saving by name.
 #include "game/CGSEdit.h"
+#include "game/GameTexts.h"
 #include "game/StartSoldier.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
@@ -115,6 +116,7 @@ void CGSEdit::RefreshDetails() {
     SetField(ID_ZOOM, Whole(level_.ZoomFixed));
     // Not left showing the count of the level edited before.
     ShowAllowance();
+    ShowProof();
 }
 
 void CGSEdit::ShowOffset() {
@@ -229,6 +231,9 @@ void CGSEdit::OnButton(std::int32_t id) {
     case ID_TEST:
         StartTestPlay();
         break;
+    case ID_CHECK:
+        CheckProof();
+        break;
     case ID_LOAD:
         RequestLoad();
         break;
@@ -310,13 +315,18 @@ void CGSEdit::SaveLevel() {
         return;
     }
     Tinmarch* app = Tinmarch::Instance();
-    if (app == nullptr || !app->Levels().Save(path, level_.Save())) {
+    const NRV::IO::ByteBuffer bytes = level_.Save();
+    if (app == nullptr || !app->Levels().Save(path, bytes)) {
         NRV::DebugPrint("CGSEdit::SaveLevel Could not save %s", path.c_str());
         SetStatus("Could not save " + path);
         return;
     }
     MarkSaved();
-    SetStatus("Saved " + path);
+    if (SaveProof(path, bytes)) {
+        SetStatus(Translate(Texts::SAVED_WITH_PROOF) + " " + path);
+    } else {
+        SetStatus("Saved " + path);
+    }
 }
 
 void CGSEdit::LoadLevel(bool reportSuccess) {
@@ -338,9 +348,11 @@ void CGSEdit::LoadLevel(bool reportSuccess) {
         return;
     }
     level_.Load(bytes);
-    // Undo does not reach back into the level loaded over.
+    // Undo does not reach back into the level loaded over, nor a proof of
+    // it; the loaded level's own proof is checked with F6.
     history_.Clear();
     MarkSaved();
+    proof_.reset();
     RefreshDetails();
     if (reportSuccess) {
         SetStatus("Loaded " + path);

@@ -7,6 +7,7 @@ namespace TM {
 
 void CGSEdit::Remember(std::uint32_t group) {
     history_.Record(level_, group);
+    ShowProof();
 }
 
 void CGSEdit::MarkSaved() {

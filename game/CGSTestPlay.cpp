@@ -1,6 +1,7 @@
 #include "game/CGSTestPlay.h"
 
 #include "game/GameStates.h"
+#include "game/LevelProof.h"
 #include "game/TestPlay.h"
 #include "gui/Component.h"
 
@@ -62,7 +63,8 @@ void CGSTestPlay::Leave(bool solved) {
         return;
     }
     left_ = true;
-    TestPlay::Instance().End(solved, solved ? Result().Steps : 0);
+    TestPlay::Instance().End(solved, solved ? Result().Steps : 0,
+                             solved ? LevelProof::FromPlayerBlocks(CurrentLevel()) : Replay());
     PostStateEvent("App.PopState");
 }
 

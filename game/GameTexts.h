@@ -44,6 +44,14 @@ inline constexpr GameText ASK_LEAVE{
 inline constexpr GameText ASK_REPLACE{
     872, "This name is a level of the game. Saving replaces that level for you only; other "
          "players keep theirs. Save?"};
+inline constexpr GameText CHECK_DAMAGED{873, "Check: the saved solution cannot be read"};
+inline constexpr GameText PROOF_SOLVED{874, "solved by test-play"};
+inline constexpr GameText PROOF_NONE{875, "not proven"};
+inline constexpr GameText CHECK_SOLVES{876, "Check: the saved solution solves the level"};
+inline constexpr GameText CHECK_FAILS{877, "Check: the saved solution no longer solves the level"};
+inline constexpr GameText CHECK_NO_PROOF{
+    878, "Check: no saved solution; solve the level in a test-play and save"};
+inline constexpr GameText SAVED_WITH_PROOF{889, "Saved with its solution:"};
 inline constexpr GameText BRUSH{879, "Brush"};
 // The editor's brushes by block kind, 0 (the eraser) to 8.
 inline constexpr GameText BRUSH_NAMES[] = {

@@ -9,6 +9,7 @@
 // One process-wide slot: there is one editor and at most one test-play at a
 // time, and the two states are created by name, so they share no object.
 
+#include "game/Replay.h"
 #include "util/ByteBuffer.h"
 
 #include <cstdint>
@@ -24,8 +25,10 @@ public:
     // Starts a test-play of these bytes; the outcome becomes NONE.
     void Begin(NRV::IO::ByteBuffer level);
     const NRV::IO::ByteBuffer& LevelBytes() const { return level_; }
-    // Called once by the test-play state as it leaves.
-    void End(bool solved, std::uint32_t steps);
+    // Called once by the test-play state as it leaves; solution is the
+    // replay that solved the level (empty when not solved).
+    void End(bool solved, std::uint32_t steps, Replay solution = {});
+    const Replay& Solution() const { return solution_; }
     Outcome Result() const { return outcome_; }
     // Logic steps from "Go!" to solved; 0 unless SOLVED.
     std::uint32_t Steps() const { return steps_; }
@@ -36,6 +39,7 @@ private:
     NRV::IO::ByteBuffer level_;
     Outcome outcome_ = Outcome::NONE;
     std::uint32_t steps_ = 0;
+    Replay solution_;
 };
 
 } // namespace TM
