@@ -6,6 +6,7 @@
 #include "gui/Component.h"
 #include "gui/GUIComboBox.h"
 #include "platform/DebugOutput.h"
+#include "platform/Trace.h"
 #include "support/NumberText.h"
 #include "support/TextTemplate.h"
 
@@ -303,6 +304,7 @@ std::string CGSEdit::LevelPath(const std::string& name) {
 
 void CGSEdit::SetStatus(const std::string& text) {
     status_ = text;
+    NRV::Trace::Line("Editor.Status %s", text.c_str());
     SetField(ID_STATUS, text);
 }
 
@@ -323,7 +325,7 @@ void CGSEdit::SaveLevel() {
     }
     MarkSaved();
     if (SaveProof(path, bytes)) {
-        SetStatus(Translate(Texts::SAVED_WITH_PROOF) + " " + path);
+        SetStatus(Translate(Texts::SAVED_WITH_PROOF));
     } else {
         SetStatus("Saved " + path);
     }

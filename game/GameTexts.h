@@ -31,11 +31,11 @@ inline constexpr GameText UNDONE{860, "Undone"};
 inline constexpr GameText REDONE{861, "Redone"};
 inline constexpr GameText NOTHING_TO_UNDO{862, "Nothing to undo"};
 inline constexpr GameText NOTHING_TO_REDO{863, "Nothing to redo"};
-inline constexpr GameText TEST_PLAY_STARTED{864, "Test-play: Esc returns to the editor"};
+inline constexpr GameText TEST_PLAY_STARTED{864, "Test-play: Esc to go back"};
 inline constexpr GameText TEST_PLAY_SOLVED{865, "Solved by test-play"};
-inline constexpr GameText TEST_PLAY_UNSOLVED{866, "Test-play ended unsolved"};
+inline constexpr GameText TEST_PLAY_UNSOLVED{866, "Test-play not solved"};
 inline constexpr GameText EDITOR_CANCELLED{867, "Cancelled"};
-inline constexpr GameText NEW_LEVEL{868, "New level: give it a name before saving"};
+inline constexpr GameText NEW_LEVEL{868, "New level, not named yet"};
 inline constexpr GameText ASK_NEW{
     869, "The level has unsaved changes. Start a new level and lose them?"};
 inline constexpr GameText ASK_LOAD{870, "The level has unsaved changes. Load and lose them?"};
@@ -44,14 +44,13 @@ inline constexpr GameText ASK_LEAVE{
 inline constexpr GameText ASK_REPLACE{
     872, "This name is a level of the game. Saving replaces that level for you only; other "
          "players keep theirs. Save?"};
-inline constexpr GameText CHECK_DAMAGED{873, "Check: the saved solution cannot be read"};
+inline constexpr GameText CHECK_DAMAGED{873, "Check: solution unreadable"};
 inline constexpr GameText PROOF_SOLVED{874, "solved by test-play"};
 inline constexpr GameText PROOF_NONE{875, "not proven"};
-inline constexpr GameText CHECK_SOLVES{876, "Check: the saved solution solves the level"};
-inline constexpr GameText CHECK_FAILS{877, "Check: the saved solution no longer solves the level"};
-inline constexpr GameText CHECK_NO_PROOF{
-    878, "Check: no saved solution; solve the level in a test-play and save"};
-inline constexpr GameText SAVED_WITH_PROOF{889, "Saved with its solution:"};
+inline constexpr GameText CHECK_SOLVES{876, "Check: the solution holds"};
+inline constexpr GameText CHECK_FAILS{877, "Check: the solution fails"};
+inline constexpr GameText CHECK_NO_PROOF{878, "Check: no saved solution"};
+inline constexpr GameText SAVED_WITH_PROOF{889, "Saved with its solution"};
 inline constexpr GameText BRUSH{879, "Brush"};
 // The editor's brushes by block kind, 0 (the eraser) to 8.
 inline constexpr GameText BRUSH_NAMES[] = {

@@ -104,7 +104,7 @@ TEST_F(CGSEditAskTest, NewStartsAnEmptyUnnamedLevelAtOnceWhenNothingIsLost) {
     EXPECT_EQ(Text(CGSEdit::ID_LEVEL_NAME), "");
     EXPECT_EQ(Text(CGSEdit::ID_WIDTH), "20");
     EXPECT_FALSE(editor_.History().CanUndo());
-    EXPECT_EQ(editor_.Status(), "New level: give it a name before saving");
+    EXPECT_EQ(editor_.Status(), "New level, not named yet");
 }
 
 TEST_F(CGSEditAskTest, SavingOverALevelOfTheGameAsksAndReplacesItForThisPlayerOnly) {

@@ -60,14 +60,13 @@ TEST_F(CGSEditProofTest, ATestPlaySolveProvesTheLevelUntilItChanges) {
 
 TEST_F(CGSEditProofTest, SavingWritesTheProofBesideTheLevelAndCheckPlaysIt) {
     Press(CGSEdit::KEY_F6);
-    EXPECT_EQ(editor_.Status(),
-              "Check: no saved solution; solve the level in a test-play and save");
+    EXPECT_EQ(editor_.Status(), "Check: no saved solution");
 
     SolveInTestPlay();
     // A block far from the soldier's way: the proof still holds.
     Click(6 * 32 + 5, 5 * 32 + 5, LEFT);
     Press(CGSEdit::KEY_F2);
-    EXPECT_EQ(editor_.Status(), "Saved with its solution: data/levelgap.dat");
+    EXPECT_EQ(editor_.Status(), "Saved with its solution");
     Replay saved;
     std::string error;
     ASSERT_TRUE(ReplayFile::Load(UserFile("levelgap.sol").string(), saved, error)) << error;
@@ -76,12 +75,12 @@ TEST_F(CGSEditProofTest, SavingWritesTheProofBesideTheLevelAndCheckPlaysIt) {
     EXPECT_TRUE(editor_.Proven());
 
     Press(CGSEdit::KEY_F6);
-    EXPECT_EQ(editor_.Status(), "Check: the saved solution solves the level");
+    EXPECT_EQ(editor_.Status(), "Check: the solution holds");
 
     // A level block in the gap: the saved solution cannot place its block.
     Click(3 * 32 + 5, 1 * 32 + 5, LEFT);
     Push(CGSEdit::ID_CHECK);
-    EXPECT_EQ(editor_.Status(), "Check: the saved solution no longer solves the level");
+    EXPECT_EQ(editor_.Status(), "Check: the solution fails");
     EXPECT_EQ(Proof(), "not proven");
     // Nor is it written again for the level it no longer solves.
     Press(CGSEdit::KEY_F2);
@@ -89,7 +88,7 @@ TEST_F(CGSEditProofTest, SavingWritesTheProofBesideTheLevelAndCheckPlaysIt) {
 
     std::ofstream(UserFile("levelgap.sol")) << "1 fly\n";
     Press(CGSEdit::KEY_F6);
-    EXPECT_EQ(editor_.Status(), "Check: the saved solution cannot be read");
+    EXPECT_EQ(editor_.Status(), "Check: solution unreadable");
 }
 
 TEST_F(CGSEditProofTest, NewAndLoadForgetTheProof) {
