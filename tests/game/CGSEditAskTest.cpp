@@ -114,6 +114,8 @@ TEST_F(CGSEditAskTest, SavingOverALevelOfTheGameAsksAndReplacesItForThisPlayerOn
     // Eight characters at most, as the name field takes.
     const std::string name =
         "ask" + std::to_string(::testing::UnitTest::GetInstance()->random_seed() % 100000);
+    // Left as found: other tests read the program's folder too.
+    const bool hadFolder = std::filesystem::exists(program);
     std::filesystem::create_directories(program);
     const std::filesystem::path installed = program / ("level" + name + ".dat");
     std::ofstream(installed) << "x";
@@ -130,6 +132,9 @@ TEST_F(CGSEditAskTest, SavingOverALevelOfTheGameAsksAndReplacesItForThisPlayerOn
     EXPECT_TRUE(std::filesystem::exists(UserFile("level" + name + ".dat")));
     EXPECT_EQ(std::filesystem::file_size(installed), 1u) << "the installed level stays";
     std::filesystem::remove(installed);
+    if (!hadFolder) {
+        std::filesystem::remove(program);
+    }
 
     // An editor's own name saves without asking.
     Type(CGSEdit::ID_LEVEL_NAME, "mine");
