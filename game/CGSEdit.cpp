@@ -337,7 +337,9 @@ void CGSEdit::Update(float seconds) {
         }
         return;
     }
-    if (input->ReleasedKeyPressed(KEY_M)) {
+    // An M typed into a field is the field's letter; the press is used up
+    // all the same, so that it does not switch modes later.
+    if (input->ReleasedKeyPressed(KEY_M) && ours) {
         unitMode_ = unitMode_ != 0 ? 0 : 1;
     }
     if (input->ReleasedKeyPressed(KEY_F2)) {

@@ -424,7 +424,7 @@ TEST_F(CGSEditTest, LoadingANameWithoutAFileKeepsTheLevel) {
     EXPECT_NE(editor_.SelectedUnit(), nullptr);
 }
 
-TEST_F(CGSEditTest, ArrowsScrollTheViewOnlyWhileNoFieldIsTyped) {
+TEST_F(CGSEditTest, ArrowsZoomAndModeKeysActOnlyWhileNoFieldIsTyped) {
     input_.held.insert(CGSEdit::KEY_RIGHT);
     input_.held.insert(CGSEdit::KEY_UP);
     editor_.Update(0.5f);
@@ -439,6 +439,9 @@ TEST_F(CGSEditTest, ArrowsScrollTheViewOnlyWhileNoFieldIsTyped) {
     Press(CGSEdit::KEY_ZOOM_1_2);
     EXPECT_FLOAT_EQ(EditedLevel().Offset.X, -195.0f);
     EXPECT_FLOAT_EQ(EditedLevel().Zoom, 1.0f);
+    // Nor does an M typed into a field switch to units.
+    Press(CGSEdit::KEY_M);
+    EXPECT_FALSE(editor_.UnitMode());
     editor_.Root()->SetFocus(nullptr);
     Press(CGSEdit::KEY_ZOOM_1_2);
     EXPECT_FLOAT_EQ(EditedLevel().Zoom, 1.2f);
