@@ -183,6 +183,7 @@ void CGSGame::Init() {
             {ID_SPEED, GUI::OutputHandler::Bind<&CGSGame::OnSpeed>(this)},
             {ID_OPTIONS, GUI::OutputHandler::Bind<&CGSGame::OnOptions>(this)},
             {ID_PAUSE, GUI::OutputHandler::Bind<&CGSGame::OnPauseToggle>(this)},
+            {ID_SHOW_ME, GUI::OutputHandler::Bind<&CGSGame::OnShowMe>(this)},
         };
         for (const auto& [id, handler] : buttons) {
             if (GUI::Component* button = Screen->GetComponent(id)) {
@@ -222,6 +223,15 @@ void CGSGame::Init() {
     levelNumber_ = fromSelect_ ? Campaign::NumberOf(levelFile_) : ContinueNumber();
     LoadCurrentLevel();
     SelectFirstBlock();
+    if (fromSelect_ && Params.find("Watch") != Params.end()) {
+        const Progress* progress = host_->PlayerProgress();
+        const Progress::Record* record = progress ? progress->Find(levelFile_) : nullptr;
+        Replay best;
+        if (record == nullptr || !host_->Replays().Load(record->Replay, best) ||
+            !StartWatching(std::move(best), true)) {
+            NRV::DebugPrint("CGSGame::Init No replay to watch for %s", levelFile_.c_str());
+        }
+    }
 }
 
 void CGSGame::MoveBackdrop(GUI::Component& document) {
@@ -271,6 +281,7 @@ void CGSGame::LoadCurrentLevel() {
     level_.StoreUnitStarts();
     std::copy(std::begin(level_.BlockAllowance), std::end(level_.BlockAllowance), allowance_);
     messageTime_ = MESSAGE_SECONDS;
+    BeginRecording();
 }
 
 void CGSGame::SelectBlock(std::int32_t kind, std::int32_t variant) {
@@ -346,12 +357,14 @@ void CGSGame::BeginComplete() {
     result_ = {BlocksPlaced(), level_.StepsRun};
     previousBest_.reset();
     newBest_ = false;
+    SaveReplay();
     if (Progress* progress = host_->PlayerProgress()) {
         const Progress::Record* record = progress->Find(levelFile_);
         if (record != nullptr && record->Hash == levelHash_) {
             previousBest_ = record->Best;
         }
-        newBest_ = progress->RecordSolved(levelFile_, levelHash_, result_) && previousBest_;
+        newBest_ =
+            progress->RecordSolved(levelFile_, levelHash_, result_, savedReplay_) && previousBest_;
         host_->SaveProgress();
     }
     NRV::Trace::Line("Level.Complete %s %u %u%s", levelFile_.c_str(), unsigned(result_.Blocks),
@@ -444,21 +457,28 @@ void CGSGame::Update(float seconds) {
         }
         return;
     }
-    if (pressed(KEY_N)) {
+    if (watching_) {
+        // Presses while watching are used up here, so that none of them
+        // lands on the level once the player has it back.
+        pressed(KEY_N);
+        pressed(KEY_LEFT_BUTTON);
+        pressed(KEY_RIGHT_BUTTON);
+    } else if (pressed(KEY_N)) {
+        if (running_) {
+            CountFailedAttempt();
+        }
         NextLevel();
         SetCaption(ID_GO, "Go!");
     }
     if (running_) {
-        level_.Update(fast_ ? seconds * 2.0f : seconds);
-        if (level_.IsDone()) {
-            BeginComplete();
-        } else if (!targetLost_ && !TargetReachable(level_)) {
-            targetLost_ = true;
-            NRV::Trace::Line("Level.NotEnoughSoldiers %u/%u", unsigned(level_.Arrived),
-                             unsigned(level_.Target));
-        }
+        RunLevel(fast_ ? seconds * 2.0f : seconds);
         return;
     }
+    if (watching_) {
+        WatchBuilding(fast_ ? seconds * 2.0f : seconds);
+        return;
+    }
+    recorder_.Build(seconds);
     if (pressed(KEY_LEFT_BUTTON)) {
         ClickLeft();
     } else if (pressed(KEY_RIGHT_BUTTON)) {
@@ -471,7 +491,7 @@ Point CGSGame::CellUnderMouse() const {
 }
 
 void CGSGame::ClickLeft() {
-    if (!mouseOverLevel_) {
+    if (!mouseOverLevel_ || watching_) {
         return;
     }
     const Point cell = CellUnderMouse();
@@ -483,6 +503,11 @@ void CGSGame::ClickLeft() {
     }
     if (placed != PlayerPlacing::Result::Placed) {
         return;
+    }
+    if (kind != BlockEmpty) {
+        recorder_.Placed(kind, std::uint32_t(currentVariant_), cell);
+    } else {
+        recorder_.Taken(cell);
     }
     host_->PlaySound(kind != BlockEmpty ? "Place" : "Pick");
     if (kind != BlockEmpty) {
@@ -497,10 +522,11 @@ void CGSGame::ClickLeft() {
 }
 
 void CGSGame::ClickRight() {
-    if (!mouseOverLevel_) {
+    if (!mouseOverLevel_ || watching_) {
         return;
     }
     if (PlayerPlacing::Take(level_, allowance_, CellUnderMouse())) {
+        recorder_.Taken(CellUnderMouse());
         host_->PlaySound("Pick");
     }
 }
@@ -509,12 +535,21 @@ void CGSGame::OnGoStop(const GUI::OutputEvent&) {
     if (completeTime_ > 0.0f) {
         return;
     }
+    if (watching_) {
+        StopWatching();
+        return;
+    }
     running_ = !running_;
     targetLost_ = false;
     SetCaption(ID_GO, running_ ? "Stop" : "Go!");
-    if (!running_) {
+    if (running_) {
+        recorder_.Went();
+        ShowShowMe();
+    } else {
         level_.ResetForPlay();
         StopFast();
+        recorder_.Stopped();
+        CountFailedAttempt();
     }
 }
 
@@ -572,7 +607,7 @@ void CGSGame::OnMouseEnteredButton(const GUI::OutputEvent&) {
 }
 
 void CGSGame::OnMouseWheel(const GUI::OutputEvent& event) {
-    if (!AnyAllowance()) {
+    if (!AnyAllowance() || watching_) {
         return;
     }
     const std::intptr_t value = event.Param4;
@@ -642,7 +677,7 @@ int Centred(Zandrel::XFont& font, int left, int width, const std::string& text) 
 
 void CGSGame::Display(Zandrel::XRenderer& renderer) {
     level_.Display(renderer);
-    if (!paused_) {
+    if (!paused_ && !watching_) {
         // Centred on the block's first cell and deliberately not snapped to
         // the grid: the cell it lands in is the one under the pointer.
         host_->DrawBlock(renderer, float(mouseWorld_.X - 16), float(mouseWorld_.Y - 16),
@@ -654,6 +689,9 @@ void CGSGame::Display(Zandrel::XRenderer& renderer) {
     }
     DrawCounter(renderer);
     DrawInventory(renderer);
+    if (watching_ && !paused_) {
+        DrawWatching(renderer);
+    }
     if (completeTime_ > 0.0f) {
         DrawComplete(renderer);
     } else if (running_ && targetLost_ && !paused_) {
@@ -771,7 +809,7 @@ void CGSGame::DrawMessages(Zandrel::XRenderer& renderer) {
                          lines[n], fade(GREY), fade(BLACK));
         }
     }
-    if (currentBlock_.Kind != BlockEmpty) {
+    if (currentBlock_.Kind != BlockEmpty && !watching_) {
         const std::string text = BlockDescription(currentBlock_.Kind);
         if (!text.empty()) {
             renderer.SetBlendMode(6);

@@ -24,6 +24,17 @@
 // Logic runs in the level's own 0.02 s steps from the frame time, twice as
 // fast with the speed button on; the shell's fixed step is unused.
 //
+// Replays (CGSGameReplay.cpp): every attempt is recorded (ReplayRecorder);
+// a solving one is saved in the per-user "replays" folder and, when it is
+// the level's best, marked in the progress. Pushed as "GSGame( Level=<file>,
+// Watch=1 )" the state plays the level's best replay instead: clicks on the
+// level do nothing, button 200 reads "Stop" and leaves for the select, speed
+// and pause work. After SHOW_ME_AFTER attempts at a campaign level that did
+// not solve it (Stop, or leaving while the soldiers march), button 204
+// "Show me" plays the level's shipped solution the same way, without
+// marking the level solved; its "Stop" gives the level back to build.
+// A replay made on another version of the level plays with a note.
+//
 // Everything the state needs from the running game goes through a Host:
 // level files, sounds, music, fonts, GUI documents, block drawing and the
 // input service. The default host asks TM::Tinmarch::Instance() (and the
@@ -38,9 +49,14 @@
 #include "game/Level.h"
 #include "game/PlayerPlacing.h"
 #include "game/Progress.h"
+#include "game/Replay.h"
+#include "game/ReplayRecorder.h"
+#include "game/ReplayStore.h"
 #include "util/ByteBuffer.h"
 
 #include <cstdint>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,8 +90,11 @@ public:
     static constexpr std::int32_t ID_SPEED = 201;
     static constexpr std::int32_t ID_OPTIONS = 202;
     static constexpr std::int32_t ID_PAUSE = 203;
+    static constexpr std::int32_t ID_SHOW_ME = 204;
     static constexpr std::int32_t ID_CONTINUE = 300;
     static constexpr std::int32_t ID_PAUSE_ROOT = 301;
+    // Attempts at a campaign level that did not solve it before "Show me".
+    static constexpr int SHOW_ME_AFTER = 3;
     // Hot tip texts of the speed button: what a push does next.
     static constexpr std::int32_t TEXT_TIP_FAST = 721;
     static constexpr std::int32_t TEXT_TIP_NORMAL = 724;
@@ -116,6 +135,20 @@ public:
         // The hot tip made for the component shows the GUI text of that id
         // (nothing happens when the component has no tip).
         virtual void SetHottipText(const GUI::Component& component, std::int32_t textId);
+        // The game's version, as "tinmarch --version" prints it.
+        virtual std::string GameVersion();
+        // The player's replays; a store without folder when there is none.
+        virtual ReplayStore Replays();
+        // Seconds since the epoch, for the names of saved replays.
+        virtual std::time_t Now();
+
+        // Attempts at a level file that did not solve it, in this run of
+        // the program.
+        int FailedAttempts(const std::string& file) const;
+        void CountFailedAttempt(const std::string& file);
+
+    private:
+        std::map<std::string, int> failedAttempts_;
     };
 
     // The host is used, not owned, and must outlive the state.
@@ -126,7 +159,8 @@ public:
 
     std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> Clone() const override;
     void Init() override;
-    void Exit() override {}
+    // Leaving while the soldiers march counts as an attempt that failed.
+    void Exit() override;
     void Display(Zandrel::XRenderer& renderer) override;
     void Update(float seconds) override;
     void UpdateFixed() override {}
@@ -140,6 +174,7 @@ public:
     void OnMouseMoved(const GUI::OutputEvent& event);
     void OnMouseEnteredButton(const GUI::OutputEvent& event);
     void OnMouseWheel(const GUI::OutputEvent& event);
+    void OnShowMe(const GUI::OutputEvent& event);
 
     const Level& CurrentLevel() const { return level_; }
     // 0 for a level that is not part of the campaign.
@@ -159,6 +194,15 @@ public:
     std::int32_t CurrentVariant() const { return currentVariant_; }
     std::uint32_t Allowance(std::int32_t kind) const;
     Point MouseWorld() const { return mouseWorld_; }
+
+    // Replays.
+    const ReplayRecorder& Recorder() const { return recorder_; }
+    // The name of the replay saved for the last solve; "" when none was.
+    const std::string& SavedReplay() const { return savedReplay_; }
+    bool Watching() const { return watching_; }
+    // Whether the watched replay was made on another version of the level.
+    bool WatchedLevelChanged() const { return watchChanged_; }
+    bool ShowMeOffered() const;
 
     // The text drawn for a block kind in building; "" for kinds without one.
     static const char* BlockDescription(std::int32_t kind);
@@ -193,6 +237,21 @@ private:
     // The speed button's caption and tip follow fast_.
     void ShowSpeed();
 
+    // Replays (CGSGameReplay.cpp).
+    void BeginRecording();
+    void SaveReplay();
+    // Runs the marching level by the frame time, one logic step at a time.
+    void RunLevel(float seconds);
+    void CountFailedAttempt();
+    void ShowShowMe();
+    bool StartWatching(Replay replay, bool toSelect);
+    void WatchBuilding(float seconds);
+    // Plays the watched replay's actions due at its clock; false when one
+    // could not happen (watching then goes on without the rest).
+    bool PlayDueActions();
+    void StopWatching();
+    void DrawWatching(Zandrel::XRenderer& renderer);
+
     void DrawMessages(Zandrel::XRenderer& renderer);
     void DrawCounter(Zandrel::XRenderer& renderer);
     void DrawInventory(Zandrel::XRenderer& renderer);
@@ -225,6 +284,18 @@ private:
     bool fast_ = false;
     float messageTime_ = 0.0f;
     bool paused_ = false;
+
+    ReplayRecorder recorder_;
+    std::string savedReplay_;
+    Replay watched_;
+    bool watching_ = false;
+    // Watching from the select: "Stop" goes back there.
+    bool watchToSelect_ = false;
+    bool watchChanged_ = false;
+    bool watchSolved_ = false;
+    std::size_t watchNext_ = 0;
+    std::uint32_t watchStep_ = 0;
+    float watchTime_ = 0.0f;
 };
 
 } // namespace TM

@@ -22,6 +22,7 @@ constexpr std::uint32_t GREEN = 0xFF80F080;
 constexpr std::uint32_t AMBER = 0xFFFFC060;
 constexpr std::uint32_t PANEL = 0xE0202838;
 constexpr std::uint32_t CHOSEN_PANEL = 0xF0486A9A;
+constexpr std::uint32_t WATCH_TAG = 0xE0A05A20;
 constexpr std::uint32_t LOCK_VEIL = 0xA0000000;
 constexpr std::uint32_t SKY = 0xFF6E9ED8;
 constexpr float THUMB_MARGIN = 7.0f;
@@ -110,6 +111,7 @@ void CGSLevels::Fill(const std::vector<CampaignLevel>& campaign,
         if (const Progress::Record* record = progress.Find(file);
             record != nullptr && entry.Status == LevelStatus::Solved) {
             entry.Best = record->Best;
+            entry.Replay = record->Replay;
         }
         return entry;
     };
@@ -165,6 +167,37 @@ void CGSLevels::Choose(Page page, int index) {
     ScrollToChosen();
 }
 
+bool CGSLevels::OnWatchTag(int x, int y) const {
+    const std::vector<Entry>& entries = Entries(page_);
+    if (chosen_ < 0 || chosen_ >= int(entries.size()) ||
+        entries[std::size_t(chosen_)].Replay.empty()) {
+        return false;
+    }
+    const int slot = chosen_ - topRow_ * COLUMNS;
+    if (slot < 0 || slot >= ROWS * COLUMNS) {
+        return false;
+    }
+    const float left = GRID_LEFT + CELL_WIDTH * float(slot % COLUMNS) + CELL_WIDTH - 6.0f -
+                       THUMB_MARGIN - TAG_WIDTH - 4.0f;
+    const float top = GRID_TOP + CELL_HEIGHT * float(slot / COLUMNS) + THUMB_MARGIN + THUMB_HEIGHT -
+                      TAG_HEIGHT - 4.0f;
+    return float(x) >= left && float(x) < left + TAG_WIDTH && float(y) >= top &&
+           float(y) < top + TAG_HEIGHT;
+}
+
+bool CGSLevels::WatchChosen() {
+    const std::vector<Entry>& entries = Entries(page_);
+    if (chosen_ < 0 || chosen_ >= int(entries.size()) ||
+        entries[std::size_t(chosen_)].Replay.empty()) {
+        notice_ = Texts::NO_REPLAY;
+        noticeTime_ = NOTICE_SECONDS;
+        return false;
+    }
+    PostStateEvent("App.ChangeState",
+                   "GSGame( Level=" + entries[std::size_t(chosen_)].File + ", Watch=1 )");
+    return true;
+}
+
 void CGSLevels::ScrollToChosen() {
     const int row = chosen_ / COLUMNS;
     if (row < topRow_) {
@@ -196,6 +229,7 @@ bool CGSLevels::PlayChosen() {
     }
     const Entry& entry = entries[std::size_t(chosen_)];
     if (!entry.Open) {
+        notice_ = Texts::LOCKED_NOTICE;
         noticeTime_ = NOTICE_SECONDS;
         NRV::Trace::Line("Levels.Locked %s", entry.File.c_str());
         if (Tinmarch* app = Tinmarch::Instance()) {
@@ -254,11 +288,18 @@ void CGSLevels::Keys() {
     if (pressed(KEY_RETURN) || pressed(KEY_NUMPAD_ENTER)) {
         PlayChosen();
     }
+    if (pressed(KEY_W)) {
+        WatchChosen();
+    }
     if (pressed(KEY_LEFT_BUTTON)) {
         const int index = EntryAt(mouseX_, mouseY_);
         if (index >= 0) {
             Choose(page_, index);
-            PlayChosen();
+            if (OnWatchTag(mouseX_, mouseY_)) {
+                WatchChosen();
+            } else {
+                PlayChosen();
+            }
         }
     }
 }
@@ -337,7 +378,7 @@ void CGSLevels::Display(Zandrel::XRenderer& renderer) {
         centred(Translate(Texts::NO_OWN_LEVELS), 220.0f, WHITE);
     }
     if (noticeTime_ > 0.0f) {
-        centred(Translate(Texts::LOCKED_NOTICE), 400.0f, AMBER);
+        centred(Translate(notice_), 400.0f, AMBER);
     }
     // Rows beyond the view are hinted at by a line of dots.
     const int rows = (int(entries.size()) + COLUMNS - 1) / COLUMNS;
@@ -403,6 +444,16 @@ void CGSLevels::DrawEntry(Zandrel::XRenderer& renderer, const Entry& entry, floa
         Box(renderer, thumbX + thumbW - 22.0f, thumbY + 4.0f, 18.0f, 18.0f, 0xE0208020);
         renderer.SetBlendMode(6);
         renderer.DrawText(font, thumbX + thumbW - 18.0f, thumbY + 5.0f, "\x95", WHITE, 0);
+    }
+    if (chosen && !entry.Replay.empty()) {
+        const float tagX = thumbX + thumbW - TAG_WIDTH - 4.0f;
+        const float tagY = thumbY + THUMB_HEIGHT - TAG_HEIGHT - 4.0f;
+        Box(renderer, tagX, tagY, TAG_WIDTH, TAG_HEIGHT, WATCH_TAG);
+        renderer.SetBlendMode(6);
+        const std::string watch = Translate(Texts::WATCH);
+        const float textX = tagX + (TAG_WIDTH - float(font->TextWidth(watch))) / 2.0f;
+        renderer.DrawText(font, textX + 1.0f, tagY + 2.0f, watch, BLACK, 0);
+        renderer.DrawText(font, textX, tagY + 1.0f, watch, WHITE, 0);
     }
 }
 

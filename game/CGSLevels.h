@@ -12,6 +12,11 @@
 // page and Escape goes back to the title. A locked level is refused with a
 // line saying why. An open level is played by changing to
 // "GSGame( Level=<file> )", which comes back here when it is solved.
+// The chosen cell of a level solved with a replay kept carries a "Watch"
+// tag in its picture's corner: clicking the tag (or W) plays the best replay
+// with "GSGame( Level=<file>, Watch=1 )". The tag sits in the cell rather
+// than under the grid because pointing chooses: on its way to a button
+// below, the mouse would choose other levels.
 //
 // Parameters: "Focus=<file>" chooses that level (and its page) on entry,
 // "Advance=1" the one after it; without them the first unsolved campaign
@@ -22,6 +27,7 @@
 
 #include "framework/GUIGameState.h"
 #include "game/Campaign.h"
+#include "game/GameTexts.h"
 #include "game/Level.h"
 #include "game/Progress.h"
 #include "gui/Events.h"
@@ -42,6 +48,7 @@ public:
 
     static constexpr int KEY_ESCAPE = 1;
     static constexpr int KEY_TAB = 15;
+    static constexpr int KEY_W = 17;
     static constexpr int KEY_RETURN = 28;
     static constexpr int KEY_NUMPAD_ENTER = 156;
     static constexpr int KEY_UP = 200;
@@ -68,6 +75,8 @@ public:
         std::string Title;
         LevelStatus Status = LevelStatus::Unsolved;
         std::optional<LevelResult> Best;
+        // The best result's replay, for a solved level; "" when none.
+        std::string Replay;
         bool Open = true;
         std::unique_ptr<Level> Picture;
     };
@@ -89,6 +98,11 @@ public:
     // Plays the chosen entry when it is open; false (with the notice) when
     // it is locked or there is none.
     bool PlayChosen();
+    // Watches the chosen entry's best replay; false (with a notice) when it
+    // has none.
+    bool WatchChosen();
+    // Whether a window point lies on the chosen entry's "Watch" tag.
+    bool OnWatchTag(int x, int y) const;
 
     const std::vector<Entry>& Entries(Page page) const {
         return page == Page::Campaign ? campaign_ : own_;
@@ -96,6 +110,9 @@ public:
     Page CurrentPage() const { return page_; }
     int Chosen() const { return chosen_; }
     int TopRow() const { return topRow_; }
+    // The size of the "Watch" tag in a picture's bottom right corner.
+    static constexpr float TAG_WIDTH = 64.0f;
+    static constexpr float TAG_HEIGHT = 18.0f;
     // The entry index under a window point on the current page, or -1.
     int EntryAt(int x, int y) const;
 
@@ -120,6 +137,7 @@ private:
     int chosen_ = 0;
     int topRow_ = 0;
     float noticeTime_ = 0.0f;
+    GameText notice_ = Texts::LOCKED_NOTICE;
     int mouseX_ = -1;
     int mouseY_ = -1;
     bool covered_ = false;

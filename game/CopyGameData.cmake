@@ -3,7 +3,8 @@
 if(EXISTS "${SOURCE}/Tinmarch.assetproject")
     file(COPY "${SOURCE}/Tinmarch.assetproject" DESTINATION "${TARGET}")
 endif()
-file(GLOB levels "${SOURCE}/levels/*.dat")
+# The campaign's solutions go beside their levels: "Show me" plays them.
+file(GLOB levels "${SOURCE}/levels/*.dat" "${SOURCE}/levels/*.sol")
 foreach(level ${levels})
     get_filename_component(name "${level}" NAME)
     configure_file("${level}" "${TARGET}/data/${name}" COPYONLY)

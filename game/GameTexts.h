@@ -64,6 +64,11 @@ inline constexpr GameText BRUSH_NAMES[] = {
     {887, "Stairs"},
     {888, "Small Roll"},
 };
+inline constexpr GameText WATCHING{850, "Watching a replay: Stop leaves"};
+inline constexpr GameText REPLAY_SOLVED{851, "The replay solved the level: Stop leaves"};
+inline constexpr GameText REPLAY_LEVEL_CHANGED{852, "The level has changed since this replay"};
+inline constexpr GameText NO_REPLAY{853, "No replay of this level yet: solve it first"};
+inline constexpr GameText WATCH{854, "Watch"};
 } // namespace Texts
 
 // The text in the player's language through the running game, else English.

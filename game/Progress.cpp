@@ -84,6 +84,7 @@ Progress::ReadResult Progress::Read(std::string_view text) {
     }
     std::size_t lineNumber = 0;
     bool headerSeen = false;
+    std::uint32_t fileVersion = 0;
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t newline = text.find('\n');
@@ -104,11 +105,20 @@ Progress::ReadResult Progress::Read(std::string_view text) {
                 return ReadResult::Future;
             }
             headerSeen = true;
+            fileVersion = version;
             continue;
         }
         const std::vector<std::string_view> fields = Fields(line);
         if (fields[0] == "last" && fields.size() == 2 && IsStorableName(fields[1])) {
             last_ = std::string(fields[1]);
+            continue;
+        }
+        if (fields[0] == "replay" && fields.size() == 3 && fileVersion >= 2) {
+            auto it = records_.find(std::string(fields[1]));
+            if (it == records_.end() || !it->second.Replay.empty() || !IsStorableName(fields[2])) {
+                return damaged("bad replay line", lineNumber);
+            }
+            it->second.Replay = std::string(fields[2]);
             continue;
         }
         if (fields[0] != "solved" || fields.size() != 5) {
@@ -139,7 +149,11 @@ Progress::ReadResult Progress::Read(std::string_view text) {
 }
 
 std::string Progress::Write() const {
-    std::string text = std::string(HEADER) + std::to_string(VERSION) + "\n";
+    // Progress without replays stays readable by the games before them.
+    const bool replays = std::any_of(records_.begin(), records_.end(), [](const auto& entry) {
+        return !entry.second.Replay.empty();
+    });
+    std::string text = std::string(HEADER) + (replays ? "2" : "1") + "\n";
     if (!last_.empty()) {
         text += "last " + last_ + "\n";
     }
@@ -149,11 +163,15 @@ std::string Progress::Write() const {
                       static_cast<unsigned long long>(record.Hash), unsigned(record.Best.Blocks),
                       unsigned(record.Best.Steps));
         text += "solved " + file + numbers;
+        if (!record.Replay.empty()) {
+            text += "replay " + file + " " + record.Replay + "\n";
+        }
     }
     return text;
 }
 
-bool Progress::RecordSolved(const std::string& file, std::uint64_t hash, LevelResult result) {
+bool Progress::RecordSolved(const std::string& file, std::uint64_t hash, LevelResult result,
+                            const std::string& replay) {
     if (!IsStorableName(file)) {
         NRV::DebugPrint("Progress::RecordSolved Name not storable: %s", file.c_str());
         return false;
@@ -166,7 +184,10 @@ bool Progress::RecordSolved(const std::string& file, std::uint64_t hash, LevelRe
         NRV::DebugPrint("Progress::RecordSolved Too many records");
         return false;
     }
-    records_[file] = Record{hash, result};
+    if (!replay.empty() && !IsStorableName(replay)) {
+        NRV::DebugPrint("Progress::RecordSolved Replay name not storable: %s", replay.c_str());
+    }
+    records_[file] = Record{hash, result, IsStorableName(replay) ? replay : std::string()};
     changed_ = true;
     return true;
 }

@@ -15,6 +15,12 @@
 //   last <file>                                  the level played last
 //   solved <file> <hash> <blocks> <steps>        hash as 16 hex digits,
 //                                                 blocks and steps decimal
+//   replay <file> <replay>                       (version 2) the replay of the
+//                                                 best result, after the
+//                                                 file's "solved" line
+// A replay is a file name in the per-user folder "replays" (a storable name).
+// Progress without replays is written as version 1, so that a game from
+// before replays still reads it.
 // File names are 1 to 200 printable ASCII characters without blanks.
 // Later versions add kinds of lines or fields and raise the version; the
 // reader keeps reading every version up to its own. A file it cannot read
@@ -49,7 +55,7 @@ enum class LevelStatus { Unsolved, Solved, Changed };
 
 class Progress {
 public:
-    static constexpr std::uint32_t VERSION = 1;
+    static constexpr std::uint32_t VERSION = 2;
     static constexpr const char* FILE_NAME = "progress.dat";
     static constexpr std::uint32_t MAX_FILE_BYTES = 1u << 20;
     static constexpr std::size_t MAX_RECORDS = 10000;
@@ -60,6 +66,8 @@ public:
     struct Record {
         std::uint64_t Hash = 0;
         LevelResult Best;
+        // The best result's replay; empty when none was kept.
+        std::string Replay;
         bool operator==(const Record&) const = default;
     };
 
@@ -73,9 +81,11 @@ public:
     ReadResult Read(std::string_view text);
     std::string Write() const;
 
-    // Records a solve; true when it is the level's first solve with this
-    // hash or beats the best result so far. The best is kept otherwise.
-    bool RecordSolved(const std::string& file, std::uint64_t hash, LevelResult result);
+    // Records a solve and its replay (empty: none, or a name that is not
+    // storable); true when it is the level's first solve with this hash or
+    // beats the best result so far. The best is kept otherwise.
+    bool RecordSolved(const std::string& file, std::uint64_t hash, LevelResult result,
+                      const std::string& replay = {});
     void SetLastPlayed(const std::string& file);
 
     LevelStatus Status(const std::string& file, std::uint64_t hash) const;

@@ -46,6 +46,14 @@ std::string DoneScript() {
     return script;
 }
 
+// Level 1 started with P, then three tries stopped at once: "Show me"
+// shows; pushing it plays the shipped solution under its banner.
+const std::string THREE_STOPS = "10 keydown P\n12 keyup P\n40 move 585 459\n41 down left\n"
+                                "42 up left\n50 down left\n51 up left\n60 down left\n"
+                                "61 up left\n70 down left\n71 up left\n80 down left\n"
+                                "81 up left\n90 down left\n91 up left\n";
+const std::string SHOW_ME = THREE_STOPS + "110 move 426 459\n111 down left\n112 up left\n";
+
 const Screen kScreens[] = {
     {"title", "", 60},
     {"play-level-1", "10 keydown P\n12 keyup P\n", 60},
@@ -60,6 +68,8 @@ const Screen kScreens[] = {
      "10 keydown P\n12 keyup P\n40 move 368 400\n45 down left\n46 up left\n60 move 585 459\n"
      "61 down left\n62 up left\n64 move 509 459\n65 down left\n66 up left\n",
      330},
+    {"show-me-offered", THREE_STOPS.c_str(), 120},
+    {"watching", SHOW_ME.c_str(), 200},
 };
 
 std::filesystem::path ReferenceFolder() {

@@ -17,7 +17,8 @@ protected:
         levels.Screen = MakeScreen({CGSLevels::ID_CAMPAIGN, CGSLevels::ID_OWN, CGSLevels::ID_BACK});
     }
 
-    // Campaign levels, the solved ones marked 'x', and one own level.
+    // Campaign levels, the solved ones marked 'x' ('r' with a replay), and
+    // one own level.
     void Fill(const std::string& solved) {
         Level level;
         Testing::BuildLevel(level, Testing::LevelText{{"....", "####"}, {}, 1, {}, "Title"});
@@ -25,8 +26,9 @@ protected:
         std::vector<CampaignLevel> campaign;
         for (std::size_t i = 0; i < solved.size(); ++i) {
             campaign.push_back({Campaign::FileName(int(i) + 1), Progress::HashLevel(bytes), bytes});
-            if (solved[i] == 'x') {
-                progress.RecordSolved(campaign.back().File, campaign.back().Hash, {2, 90});
+            if (solved[i] == 'x' || solved[i] == 'r') {
+                progress.RecordSolved(campaign.back().File, campaign.back().Hash, {2, 90},
+                                      solved[i] == 'r' ? "best.replay" : "");
             }
         }
         levels.Fill(campaign, {{"data/levelmine.dat", bytes}}, progress);
@@ -59,6 +61,24 @@ TEST_F(CGSLevelsTest, AnOpenLevelIsPlayedAndALockedOneRefused) {
     EXPECT_TRUE(levels.PlayChosen());
     EXPECT_EQ(Posted(), (std::vector<PostedEvent>{
                             {"App.ChangeState", "GSGame( Level=data/levelmine.dat )"}}));
+}
+
+TEST_F(CGSLevelsTest, OnlyALevelSolvedWithAReplayIsWatchedAndByItsTagAlone) {
+    Fill("rx....");
+    levels.Choose(CGSLevels::Page::Campaign, 1);
+    EXPECT_FALSE(levels.WatchChosen());
+    EXPECT_TRUE(Posted().empty());
+    levels.Choose(CGSLevels::Page::Campaign, 0);
+    EXPECT_TRUE(levels.WatchChosen());
+    EXPECT_EQ(Posted(), (std::vector<PostedEvent>{
+                            {"App.ChangeState", "GSGame( Level=data/level1.dat, Watch=1 )"}}));
+    // The tag lies in the bottom right corner of the first cell's picture.
+    const int x = int(CGSLevels::GRID_LEFT + CGSLevels::CELL_WIDTH) - 30;
+    const int y = int(CGSLevels::GRID_TOP) + 70;
+    EXPECT_TRUE(levels.OnWatchTag(x, y));
+    EXPECT_FALSE(levels.OnWatchTag(x - 60, y));
+    levels.Choose(CGSLevels::Page::Campaign, 1);
+    EXPECT_FALSE(levels.OnWatchTag(x + int(CGSLevels::CELL_WIDTH), y)) << "no replay";
 }
 
 TEST_F(CGSLevelsTest, ComingBackFromASolvedLevelChoosesTheOneAfterIt) {

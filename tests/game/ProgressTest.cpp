@@ -15,7 +15,7 @@ constexpr std::uint64_t HASH = 0x0123456789abcdefull;
 
 Progress Sample() {
     Progress progress;
-    progress.RecordSolved("data/level1.dat", HASH, {3, 250});
+    progress.RecordSolved("data/level1.dat", HASH, {3, 250}, "level1_2026-12-15_16-20-03.replay");
     progress.RecordSolved("data/levelcastle.dat", 7, {0, 1});
     progress.SetLastPlayed("data/level2.dat");
     return progress;
@@ -40,7 +40,7 @@ TEST(ProgressTest, UnreadableTextGivesFreshProgress) {
         {"empty", "", Progress::ReadResult::Damaged},
         {"other file", "PNG\n", Progress::ReadResult::Damaged},
         {"version zero", "Tinmarch progress 0\n", Progress::ReadResult::Damaged},
-        {"future version", "Tinmarch progress 2\nwhatever comes later\n",
+        {"future version", "Tinmarch progress 3\nwhatever comes later\n",
          Progress::ReadResult::Future},
         {"no last line end", header + "last data/level1.dat", Progress::ReadResult::Damaged},
         {"unknown line", header + "cheat everything\n", Progress::ReadResult::Damaged},
@@ -61,6 +61,13 @@ TEST(ProgressTest, UnreadableTextGivesFreshProgress) {
          Progress::ReadResult::Damaged},
         {"too large", header + std::string(Progress::MAX_FILE_BYTES, '\n'),
          Progress::ReadResult::Damaged},
+        {"replay in a version 1 file", header + "solved a 0123456789abcdef 1 1\nreplay a r\n",
+         Progress::ReadResult::Damaged},
+        {"replay of an unsolved level", "Tinmarch progress 2\nreplay a r\n",
+         Progress::ReadResult::Damaged},
+        {"two replays",
+         "Tinmarch progress 2\nsolved a 0123456789abcdef 1 1\nreplay a r\nreplay a s\n",
+         Progress::ReadResult::Damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +77,20 @@ TEST(ProgressTest, UnreadableTextGivesFreshProgress) {
         EXPECT_EQ(progress, Progress());
         EXPECT_TRUE(capture.Contains("Progress::Read"));
     }
+}
+
+TEST(ProgressTest, ProgressWithoutReplaysStaysReadableByTheFirstVersion) {
+    Progress progress;
+    progress.RecordSolved("data/level1.dat", HASH, {3, 250});
+    EXPECT_EQ(progress.Write(),
+              "Tinmarch progress 1\nsolved data/level1.dat 0123456789abcdef 3 250\n");
+    progress.RecordSolved("data/level1.dat", HASH, {2, 250}, "best.replay");
+    EXPECT_EQ(progress.Write(),
+              "Tinmarch progress 2\nsolved data/level1.dat 0123456789abcdef 2 250\n"
+              "replay data/level1.dat best.replay\n");
+    // A result that is not better keeps the best one's replay.
+    EXPECT_FALSE(progress.RecordSolved("data/level1.dat", HASH, {3, 1}, "worse.replay"));
+    EXPECT_EQ(progress.Find("data/level1.dat")->Replay, "best.replay");
 }
 
 TEST(ProgressTest, BestResultPrefersFewerBlocksThenFewerSteps) {

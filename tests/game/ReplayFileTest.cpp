@@ -1,6 +1,7 @@
 #include "game/ReplayFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -123,8 +124,8 @@ TEST(ReplayFileTest, NameThatWouldNotReadBackIsLeftOut) {
 }
 
 TEST(ReplayFileTest, SavedFileLoadsBackAndMissingFileIsReported) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "tinmarch-replay-file-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("tinmarch-replay-file-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::string path = (folder / "replays" / "level7.replay").string();
     ASSERT_TRUE(ReplayFile::Save(path, Sample()));
