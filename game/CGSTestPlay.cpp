@@ -1,7 +1,6 @@
 #include "game/CGSTestPlay.h"
 
 #include "game/GameStates.h"
-#include "game/LevelProof.h"
 #include "game/TestPlay.h"
 #include "gui/Component.h"
 
@@ -18,6 +17,8 @@ public:
     }
     Progress* PlayerProgress() override { return nullptr; }
     void SaveProgress() override {}
+    // Nor are its replays the player's: the editor keeps the solving one.
+    ReplayStore Replays() override { return ReplayStore(""); }
 };
 
 TestPlayHost& SharedHost() {
@@ -64,7 +65,7 @@ void CGSTestPlay::Leave(bool solved) {
     }
     left_ = true;
     TestPlay::Instance().End(solved, solved ? Result().Steps : 0,
-                             solved ? LevelProof::FromPlayerBlocks(CurrentLevel()) : Replay());
+                             solved ? Recorder().Attempt() : Replay());
     PostStateEvent("App.PopState");
 }
 

@@ -5,7 +5,9 @@
 // as the level select's one-level play does, but records nothing in the
 // player's progress and has no options button; Escape, skipping the level
 // (N) and the end of the "Level complete" moment pop it, the outcome left in
-// TestPlay, so that the editor underneath comes back as it was.
+// TestPlay (with the recorded replay of the solving attempt), so that the
+// editor underneath comes back as it was. Its replays are not saved among
+// the player's.
 
 #include "game/CGSGame.h"
 

@@ -97,12 +97,18 @@ TEST(EditorProofFlowTest, ALevelMadeTestPlayedAndSolvedIsSavedWithItsProofAndLis
         EXPECT_TRUE(result.Traced(line)) << line;
     }
 
-    // The proof: the block over the gap, then Go!.
+    // The proof: the block over the gap, then Go!, each at the logic step
+    // of the test-play at which it happened.
     std::ifstream proof(run.UserFolder() + "/data/levele2eproof.sol");
     std::stringstream text;
     text << proof.rdbuf();
     EXPECT_NE(text.str().find("level levele2eproof\n"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("0 place single 0 6 10\n0 go\n"), std::string::npos) << text.str();
+    const std::string placed = " place single 0 6 10\n";
+    const std::size_t place = text.str().find(placed);
+    ASSERT_NE(place, std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(" go\n", place), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("0 place"), 0u)
+        << "a placement made in the test-play, not at its start";
 
     // No hot tip stays over the bars once the mouse has left them: the
     // buttons and the facing corner look the same back from the test-play

@@ -90,6 +90,9 @@ TEST_F(CGSTestPlayTest, ASolvedLevelGoesBackSolvedAfterItsMoment) {
     EXPECT_EQ(TestPlay::Instance().Result(), TestPlay::Outcome::NONE);
     state.Update(CGSGame::COMPLETE_SECONDS);
     EXPECT_EQ(TestPlay::Instance().Result(), TestPlay::Outcome::SOLVED);
+    // The recording of the solving attempt goes with it.
+    EXPECT_EQ(TestPlay::Instance().Solution().Actions,
+              std::vector<ReplayAction>{ReplayAction::Go(0)});
     EXPECT_EQ(pops.Delivered(), 1);
 }
 

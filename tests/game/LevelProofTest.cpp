@@ -2,7 +2,6 @@
 
 #include "FakeGameAssets.h"
 #include "LevelText.h"
-#include "game/PlayerPlacing.h"
 
 #include <gtest/gtest.h>
 
@@ -11,50 +10,32 @@
 namespace TM {
 namespace {
 
-// One red soldier walks right towards its exit over a gap at cell (3, 2),
-// with a free row above its head.
-class LevelProofTest : public testing::Test {
-protected:
-    LevelProofTest() {
-        Testing::BuildLevel(level, {{"........", "R......E", "###.####"}, {}, 1, {0, 1, 0, 0, 1}},
-                            &assets);
-        std::copy(std::begin(level.BlockAllowance), std::end(level.BlockAllowance), allowance);
-    }
-    void Place(Point cell, std::int32_t kind, std::uint32_t variant) {
-        ASSERT_EQ(
-            PlayerPlacing::Place(level, allowance, cell, kind, variant, PlayerPlacing::BLOCK_COLOR),
-            PlayerPlacing::Result::Placed);
-    }
-
+// One red soldier walks right towards its exit over a gap at cell (3, 1):
+// the proof is played against the level file's bytes, as saved.
+TEST(LevelProofTest, CheckPlaysTheProofAgainstTheLevelAsSaved) {
     Testing::FakeGameAssets assets;
     Level level;
-    PlayerPlacing::Allowance allowance{};
-};
-
-TEST_F(LevelProofTest, ThePlayersBlocksInReadingOrderThenGoSolveTheLevelAgain) {
+    Testing::BuildLevel(level, {{"R......E", "###.####"}, {}, 1, {0, 1}}, &assets);
     const NRV::IO::ByteBuffer bytes = level.Save();
-    // A two-cell block out of the way (one placement, not one per cell),
-    // then the block over the gap; the level's own blocks are no part of
-    // the proof.
-    Place({5, 0}, BlockLongDiagonal, 1);
-    Place({3, 2}, BlockSingle, 0);
-    const Replay proof = LevelProof::FromPlayerBlocks(level);
-    const std::vector<ReplayAction> expected{
-        ReplayAction::Place(0, BlockLongDiagonal, 1, 5, 0),
-        ReplayAction::Place(0, BlockSingle, 0, 3, 2),
-        ReplayAction::Go(0),
+    const struct {
+        const char* name;
+        std::vector<ReplayAction> actions;
+        ReplayRunner::Outcome outcome;
+    } cases[] = {
+        {"block over the gap",
+         {ReplayAction::Place(20, BlockSingle, 0, 3, 1), ReplayAction::Go(40)},
+         ReplayRunner::Outcome::Solved},
+        {"no block", {ReplayAction::Go(0)}, ReplayRunner::Outcome::NotSolved},
+        {"block the level does not allow",
+         {ReplayAction::Place(0, BlockLong, 0, 3, 1), ReplayAction::Go(0)},
+         ReplayRunner::Outcome::CannotRun},
     };
-    EXPECT_EQ(proof.Actions, expected);
-
-    const ReplayRunner::Result result = LevelProof::Check(bytes, &assets, proof);
-    EXPECT_EQ(result.What, ReplayRunner::Outcome::Solved) << ReplayRunner::Describe(result);
-}
-
-TEST_F(LevelProofTest, WithoutPlayerBlocksTheProofOnlyGoesAndDoesNotSolveAGap) {
-    const Replay proof = LevelProof::FromPlayerBlocks(level);
-    EXPECT_EQ(proof.Actions, std::vector<ReplayAction>{ReplayAction::Go(0)});
-    EXPECT_EQ(LevelProof::Check(level.Save(), &assets, proof).What,
-              ReplayRunner::Outcome::NotSolved);
+    for (const auto& c : cases) {
+        Replay proof;
+        proof.Actions = c.actions;
+        const ReplayRunner::Result result = LevelProof::Check(bytes, &assets, proof);
+        EXPECT_EQ(result.What, c.outcome) << c.name << ": " << ReplayRunner::Describe(result);
+    }
 }
 
 TEST(LevelProofPathTest, TheProofLiesBesideALevelFileAndNowhereElse) {
