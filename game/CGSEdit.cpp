@@ -1,7 +1,10 @@
 #include "game/CGSEdit.h"
 
 #include "core/Environment.h"
+#include "game/CGSTestPlay.h"
 #include "game/GameStates.h"
+#include "game/GameTexts.h"
+#include "game/TestPlay.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "gui/ComponentDisplayer.h"
@@ -60,7 +63,7 @@ CGSEdit::CGSEdit(const CGSEdit& other)
       cursor_(other.cursor_), unitMode_(other.unitMode_), ready_(other.ready_),
       currentUnitType_(other.currentUnitType_),
       unitPreview_(other.unitPreview_ ? other.unitPreview_->Clone() : nullptr),
-      status_(other.status_) {}
+      status_(other.status_), history_(other.history_), savedRevision_(other.savedRevision_) {}
 
 std::unique_ptr<NRV::Gamebase::IGameState<Zandrel::XRenderer>> CGSEdit::Clone() const {
     auto copy = std::make_unique<CGSEdit>(*this);
@@ -78,6 +81,7 @@ void CGSEdit::Init() {
     level_.Init(EDITOR_SIZE_X, EDITOR_SIZE_Y);
     // The help line stays unless there is something to tell.
     LoadLevel(false);
+    MarkSaved();
 
     currentVariant_ = 0;
     if (const BlockDef* def = BlockCatalogue::Standard().Find(EDITOR_START_KIND, 0)) {
@@ -122,6 +126,10 @@ void CGSEdit::LoadDocuments() {
     } else {
         NRV::DebugPrint("CGSEdit::Init GUI document %s missing", "LevelDetails");
     }
+    if (GUI::Component* question = Field(ID_QUESTION)) {
+        question->SetVisible(false);
+    }
+    question_ = Question::NONE;
     RegisterHandlers();
     FillAllowanceKinds();
 }
@@ -139,7 +147,8 @@ void CGSEdit::RegisterHandlers() {
             field->AddHandler(GUI::OET_EDIT_CHANGED, fields);
         }
     }
-    for (std::int32_t id : {ID_FACING, ID_LOAD, ID_SAVE, ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
+    for (std::int32_t id : {ID_FACING, ID_NEW, ID_YES, ID_NO, ID_TEST, ID_CHECK, ID_LOAD, ID_SAVE,
+                            ID_TOGGLE_DETAILS, ID_APPLY_SIZE}) {
         if (GUI::Component* button = Field(id)) {
             button->AddHandler(GUI::OET_BUTTON_PUSHED, fields);
         }
@@ -152,12 +161,16 @@ void CGSEdit::RegisterHandlers() {
 // Mouse -------------------------------------------------------------------
 
 void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
-    if (DetailsVisible()) {
+    if (DetailsVisible() || question_ != Question::NONE) {
         return;
     }
     const std::intptr_t buttons = event.Param3;
     if ((buttons & BUTTON_LEFT) == 0) {
         ready_ = 1;
+        if (stroke_) {
+            stroke_ = false;
+            history_.EndGroup();
+        }
     }
     cursor_ = TruncatedPoint(level_.WindowToWorld({float(event.Param1), float(event.Param2)}));
     if (unitMode_ != 0) {
@@ -170,10 +183,16 @@ void CGSEdit::OnMouseMoved(const GUI::OutputEvent& event) {
 void CGSEdit::EditUnits(std::intptr_t buttons) {
     if ((buttons & BUTTON_LEFT) != 0 && ready_ != 0) {
         ready_ = 0;
-        selectedUnit_ = level_.UnitAt(float(cursor_.X), float(cursor_.Y));
+        Unit* hit = level_.UnitAt(float(cursor_.X), float(cursor_.Y));
+        if (hit != selectedUnit_) {
+            // Nudges of another unit are a step of their own.
+            history_.EndGroup();
+        }
+        selectedUnit_ = hit;
         if (selectedUnit_ == nullptr) {
             if (std::unique_ptr<Unit> unit = CreateUnit(currentUnitType_, level_.Assets())) {
-                unit->Position = cursor_;
+                Remember();
+                unit->Position = StandPoint(cursor_);
                 selectedUnit_ = unit.get();
                 level_.AddUnit(std::move(unit));
             }
@@ -184,6 +203,7 @@ void CGSEdit::EditUnits(std::intptr_t buttons) {
             if (unit == selectedUnit_) {
                 selectedUnit_ = nullptr;
             }
+            Remember();
             level_.RemoveUnit(unit);
         }
     }
@@ -193,6 +213,8 @@ void CGSEdit::EditBlocks(std::intptr_t buttons) {
     const Point cell{CellOf(cursor_.X, Level::CELL_SIZE), CellOf(cursor_.Y, Level::CELL_SIZE)};
     if ((buttons & BUTTON_LEFT) != 0) {
         ready_ = 0;
+        stroke_ = true;
+        Remember(GROUP_STROKE);
         std::map<Point, std::uint32_t> removed;
         level_.PlaceBlock(cell.X, cell.Y, currentBlock_, std::uint32_t(currentVariant_), false,
                           removed);
@@ -222,6 +244,7 @@ void CGSEdit::PickCell(Point cell) {
     }
     currentBlock_.Color = tile.Color;
     ShowColour();
+    ShowBrush();
 }
 
 void CGSEdit::OnMouseWheel(const GUI::OutputEvent& event) {
@@ -265,6 +288,7 @@ void CGSEdit::StepBlock(int steps) {
         currentBlock_.Color = colour;
         currentVariant_ = variant;
     }
+    ShowBrush();
 }
 
 // Keys --------------------------------------------------------------------
@@ -285,30 +309,53 @@ bool CGSEdit::KeyboardIsOurs() const {
 
 void CGSEdit::Update(float seconds) {
     Zandrel::XInput* input = Input();
-    if (input == nullptr) {
+    if (input == nullptr || covered_) {
         return;
     }
     const bool ours = KeyboardIsOurs();
     if (ours) {
         UpdateArrows(*input, seconds);
     }
+    UpdateHistoryKeys(*input);
     if (input->ReleasedKeyPressed(KEY_ESCAPE)) {
-        // Escape first closes the details panel, as Details does; only
-        // then does it leave the editor.
-        if (DetailsVisible()) {
+        // Escape first answers no to a question, then closes the details
+        // panel, as Details does; only then does it leave the editor.
+        if (question_ != Question::NONE) {
+            Answer(false);
+        } else if (DetailsVisible()) {
             ToggleDetails();
         } else {
-            PostStateEvent("App.ChangeState", "GSMenu");
+            RequestLeave();
         }
     }
-    if (input->ReleasedKeyPressed(KEY_M)) {
+    if (question_ != Question::NONE) {
+        // Only the question's buttons and Escape act until it is answered;
+        // presses meanwhile are used up.
+        for (int key : {int(KEY_M), int(KEY_F2), int(KEY_F4), int(KEY_F5), int(KEY_F6), int(KEY_N),
+                        int(KEY_Z), int(KEY_Y)}) {
+            input->ReleasedKeyPressed(key);
+        }
+        return;
+    }
+    // An M typed into a field is the field's letter; the press is used up
+    // all the same, so that it does not switch modes later.
+    if (input->ReleasedKeyPressed(KEY_M) && ours) {
         unitMode_ = unitMode_ != 0 ? 0 : 1;
     }
     if (input->ReleasedKeyPressed(KEY_F2)) {
-        SaveLevel();
+        RequestSave();
     }
     if (input->ReleasedKeyPressed(KEY_F4)) {
-        LoadLevel();
+        RequestLoad();
+    }
+    if (input->ReleasedKeyPressed(KEY_N) && ControlHeld(*input)) {
+        RequestNew();
+    }
+    if (input->ReleasedKeyPressed(KEY_F5)) {
+        StartTestPlay();
+    }
+    if (input->ReleasedKeyPressed(KEY_F6)) {
+        CheckProof();
     }
     // Polled whoever has the focus, so that a press made while typing does
     // not act later.
@@ -325,18 +372,18 @@ void CGSEdit::Update(float seconds) {
 
 void CGSEdit::UpdateArrows(Zandrel::XInput& input, float seconds) {
     if (selectedUnit_ != nullptr) {
-        Point& p = selectedUnit_->Position;
-        if (input.ReleasedKeyPressed(KEY_LEFT)) {
-            p.X = MovedBy(p.X, -1);
-        }
-        if (input.ReleasedKeyPressed(KEY_RIGHT)) {
-            p.X = MovedBy(p.X, 1);
-        }
-        if (input.ReleasedKeyPressed(KEY_UP)) {
-            p.Y = MovedBy(p.Y, -1);
-        }
-        if (input.ReleasedKeyPressed(KEY_DOWN)) {
-            p.Y = MovedBy(p.Y, 1);
+        const struct {
+            int key;
+            int dx;
+            int dy;
+        } nudges[] = {{KEY_LEFT, -1, 0}, {KEY_RIGHT, 1, 0}, {KEY_UP, 0, -1}, {KEY_DOWN, 0, 1}};
+        for (const auto& n : nudges) {
+            if (input.ReleasedKeyPressed(n.key)) {
+                Remember(GROUP_NUDGE);
+                Point& p = selectedUnit_->Position;
+                p.X = MovedBy(p.X, n.dx);
+                p.Y = MovedBy(p.Y, n.dy);
+            }
         }
     } else {
         const float step = SCROLL_SPEED * seconds;
@@ -376,13 +423,72 @@ void CGSEdit::Display(Zandrel::XRenderer& renderer) {
     }
     if (unitPreview_ != nullptr) {
         renderer.SetBlendMode(BLEND_PREVIEW);
-        unitPreview_->Position = cursor_;
+        unitPreview_->Position = StandPoint(cursor_);
         unitPreview_->Draw(renderer);
+    }
+}
+
+Point CGSEdit::StandPoint(Point world) {
+    // A unit's position is the middle of its feet.
+    const std::int32_t column = CellOf(world.X, Level::CELL_SIZE);
+    const std::int32_t row = CellOf(world.Y, Level::CELL_SIZE);
+    return {MovedBy(column * Level::CELL_SIZE, Level::CELL_SIZE / 2),
+            MovedBy(row * Level::CELL_SIZE, Level::CELL_SIZE)};
+}
+
+void CGSEdit::ShowBrush() {
+    const BlockCatalogue& blocks = BlockCatalogue::Standard();
+    const std::int32_t kind = currentBlock_.Kind;
+    if (kind < 0 || kind >= BLOCK_KIND_COUNT) {
+        return;
+    }
+    std::string text = Translate(Texts::BRUSH) + ": " + Translate(Texts::BRUSH_NAMES[kind]);
+    const std::size_t count = blocks.VariantCount(kind);
+    if (count > 1) {
+        text += " " + std::to_string(currentVariant_ + 1) + "/" + std::to_string(count);
+    }
+    SetStatus(text);
+}
+
+void CGSEdit::StartTestPlay() {
+    TestPlay::Instance().Begin(level_.Save());
+    PostStateEvent("App.PushState", "GSTestPlay");
+    SetStatus(Translate(Texts::TEST_PLAY_STARTED));
+}
+
+void CGSEdit::OnCovered() {
+    covered_ = true;
+    stroke_ = false;
+    history_.EndGroup();
+    if (root_ != nullptr) {
+        root_->SetVisible(false);
+    }
+}
+
+void CGSEdit::OnUncovered() {
+    covered_ = false;
+    if (root_ != nullptr) {
+        root_->SetVisible(true);
+    }
+    // The button state of the last mouse update is from before the
+    // test-play; a stroke begins only with a fresh press.
+    ready_ = 0;
+    switch (TestPlay::Instance().Result()) {
+    case TestPlay::Outcome::SOLVED:
+        KeepProof(TestPlay::Instance().Solution());
+        SetStatus(Translate(Texts::TEST_PLAY_SOLVED));
+        break;
+    case TestPlay::Outcome::NOT_SOLVED:
+        SetStatus(Translate(Texts::TEST_PLAY_UNSOLVED));
+        break;
+    case TestPlay::Outcome::NONE:
+        break;
     }
 }
 
 void RegisterEditorState() {
     RegisterState<CGSEdit>("GSEdit");
+    RegisterState<CGSTestPlay>("GSTestPlay");
 }
 
 } // namespace TM

@@ -24,13 +24,16 @@
 
 #include "framework/GUIGameState.h"
 #include "game/BlockCatalogue.h"
+#include "game/EditHistory.h"
 #include "game/Geometry.h"
 #include "game/Level.h"
+#include "game/Replay.h"
 #include "game/Unit.h"
 #include "gui/Events.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace GUI {
@@ -56,6 +59,13 @@ public:
         ID_ZOOM = 9,
         ID_RELEASE_COUNT = 10,
         ID_RELEASE_INTERVAL = 11,
+        // The question box: its panel, text and answers.
+        ID_QUESTION = 90,
+        ID_QUESTION_TEXT = 91,
+        ID_YES = 92,
+        ID_NO = 93,
+        ID_NEW = 94,
+        ID_TEST = 95,
         ID_LOAD = 96,
         ID_SAVE = 97,
         ID_DETAILS = 98,
@@ -68,6 +78,9 @@ public:
         ID_ALLOWANCE_KIND = 105,
         ID_ALLOWANCE = 106,
         ID_TARGET = 107,
+        // Whether the level is proven solvable, and the check of its proof.
+        ID_PROOF = 108,
+        ID_CHECK = 109,
         // The help line at the bottom right, which also shows what loading
         // and saving did.
         ID_STATUS = 636,
@@ -79,9 +92,18 @@ public:
         KEY_ZOOM_1_0 = 2,
         KEY_ZOOM_1_2 = 3,
         KEY_ZOOM_0_8 = 4,
+        KEY_Y = 21,
+        KEY_LEFT_CONTROL = 29,
+        KEY_LEFT_SHIFT = 42,
+        KEY_Z = 44,
+        KEY_RIGHT_SHIFT = 54,
+        KEY_N = 49,
         KEY_M = 50,
         KEY_F2 = 60,
         KEY_F4 = 62,
+        KEY_F5 = 63,
+        KEY_F6 = 64,
+        KEY_RIGHT_CONTROL = 157,
         KEY_UP = 200,
         KEY_LEFT = 203,
         KEY_RIGHT = 205,
@@ -106,6 +128,10 @@ public:
     void Init() override;
     void Display(Zandrel::XRenderer& renderer) override;
     void Update(float seconds) override;
+    // While a test-play covers it the editor hides its screen and takes no
+    // keys; uncovered, it says how the test-play went.
+    void OnCovered() override;
+    void OnUncovered() override;
 
     // The loaded document tree (the editor's widgets), or null headless.
     GUI::Component* Root() const { return root_; }
@@ -118,8 +144,26 @@ public:
     const Unit* UnitPreview() const { return unitPreview_.get(); }
     const Unit* SelectedUnit() const { return selectedUnit_; }
     Point Cursor() const { return cursor_; }
-    // What the last load or save did, as shown in the status label.
+    // What the last action did, as shown in the status label.
     const std::string& Status() const { return status_; }
+    const EditHistory& History() const { return history_; }
+    // Whether the level differs from the one last loaded, saved or begun.
+    bool Modified() const { return history_.Revision() != savedRevision_; }
+    // What the question box asks before work is lost or replaced.
+    enum class Question { NONE, NEW_LEVEL, LOAD, LEAVE, REPLACE };
+    Question Asking() const { return question_; }
+    // The answer to the open question: yes does what was asked for.
+    void Answer(bool yes);
+    // The solution of the last test-play that solved the level, or of the
+    // last check that passed; none after New or a load.
+    const std::optional<Replay>& Proof() const { return proof_; }
+    // Whether that solution is known to solve the level as it is now.
+    bool Proven() const { return proof_.has_value() && provenRevision_ == history_.Revision(); }
+    // F6: plays the saved "level<name>.sol" against the level as it is now.
+    void CheckProof();
+    // Ctrl+Z and Ctrl+Y; false when there was nothing to undo or redo.
+    bool Undo();
+    bool Redo();
 
     // The level file name for a level name, or empty when the name may not
     // become part of a path.
@@ -164,6 +208,45 @@ private:
     // reportSuccess: say so in the status; failures are always reported.
     void LoadLevel(bool reportSuccess = true);
     void SetStatus(const std::string& text);
+    // Plays the level as it is in "GSTestPlay", without saving it.
+    void StartTestPlay();
+
+    // Questions (CGSEditAsk.cpp). Each Request asks first when the action
+    // would lose unsaved changes or replace a level of the game; without a
+    // question box it acts at once.
+    void RequestNew();
+    void RequestLoad();
+    void RequestLeave();
+    void RequestSave();
+    void Ask(Question question, const std::string& text);
+    void CloseQuestion();
+    void NewLevel();
+    // Whether the level file is one the game brings (in the program's
+    // folder), which a save would replace for this player.
+    static bool IsGameLevel(const std::string& path);
+    // Proofs (CGSEditProof.cpp).
+    void ShowProof();
+    void KeepProof(Replay proof);
+    void ForgetProof();
+    // Writes the proof beside the saved level when it solves it; whether
+    // it was written.
+    bool SaveProof(const std::string& levelPath, const NRV::IO::ByteBuffer& levelBytes);
+    // The brush's name in the status line.
+    void ShowBrush();
+    // Where a unit placed at the world point stands: on the ground under
+    // the point's cell, in the middle of it.
+    static Point StandPoint(Point world);
+
+    // Undo steps (CGSEditHistory.cpp). Remember is called before a change
+    // of the level; a group joins the changes that undo as one step.
+    enum Group : std::uint32_t { GROUP_NONE = 0, GROUP_STROKE = 1, GROUP_NUDGE = 2 };
+    static constexpr std::uint32_t GROUP_FIELD = 1000;
+    void Remember(std::uint32_t group = GROUP_NONE);
+    bool StepHistory(bool redo);
+    void MarkSaved();
+    bool ControlHeld(Zandrel::XInput& input) const;
+    bool ShiftHeld(Zandrel::XInput& input) const;
+    void UpdateHistoryKeys(Zandrel::XInput& input);
 
     // Field access; every one does nothing or reads "" when the component
     // is missing.
@@ -188,6 +271,14 @@ private:
     GUI::Component* root_ = nullptr;
     std::unique_ptr<GUI::Component> ownedRoot_;
     std::string status_;
+    EditHistory history_;
+    std::uint64_t savedRevision_ = 0;
+    // The left button is painting a stroke that undoes as one step.
+    bool stroke_ = false;
+    bool covered_ = false;
+    Question question_ = Question::NONE;
+    std::optional<Replay> proof_;
+    std::uint64_t provenRevision_ = 0;
 };
 
 } // namespace TM

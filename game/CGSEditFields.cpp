@@ -1,10 +1,12 @@
 // The editor's text fields and buttons, and loading and saving by name.
 #include "game/CGSEdit.h"
+#include "game/GameTexts.h"
 #include "game/StartSoldier.h"
 #include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "gui/GUIComboBox.h"
 #include "platform/DebugOutput.h"
+#include "platform/Trace.h"
 #include "support/NumberText.h"
 #include "support/TextTemplate.h"
 
@@ -115,6 +117,7 @@ void CGSEdit::RefreshDetails() {
     SetField(ID_ZOOM, Whole(level_.ZoomFixed));
     // Not left showing the count of the level edited before.
     ShowAllowance();
+    ShowProof();
 }
 
 void CGSEdit::ShowOffset() {
@@ -167,6 +170,15 @@ void CGSEdit::OnComponentEvent(const GUI::OutputEvent& event) {
 }
 
 void CGSEdit::OnFieldChanged(std::int32_t id) {
+    // The colour is the brush's, and the offset only the view: neither is
+    // an edit of the level. The spawner fields are one when a spawner is
+    // selected.
+    const bool edit = id != ID_COLOUR && id != ID_OFFSET_X && id != ID_OFFSET_Y &&
+                      ((id != ID_RELEASE_COUNT && id != ID_RELEASE_INTERVAL) ||
+                       AsSpawner(selectedUnit_) != nullptr);
+    if (edit) {
+        Remember(GROUP_FIELD + std::uint32_t(id));
+    }
     switch (id) {
     case ID_COLOUR:
         currentBlock_.Color =
@@ -217,11 +229,24 @@ void CGSEdit::OnButton(std::int32_t id) {
     case ID_FACING:
         FlipFacing();
         break;
+    case ID_TEST:
+        StartTestPlay();
+        break;
+    case ID_CHECK:
+        CheckProof();
+        break;
     case ID_LOAD:
-        LoadLevel();
+        RequestLoad();
         break;
     case ID_SAVE:
-        SaveLevel();
+        RequestSave();
+        break;
+    case ID_NEW:
+        RequestNew();
+        break;
+    case ID_YES:
+    case ID_NO:
+        Answer(id == ID_YES);
         break;
     case ID_TOGGLE_DETAILS:
         ToggleDetails();
@@ -245,6 +270,9 @@ void CGSEdit::FlipFacing() {
     if (unit == nullptr) {
         return;
     }
+    if (unit == selectedUnit_) {
+        Remember();
+    }
     unit->FacingLeft = unit->FacingLeft != 0 ? 0 : 1;
     ShowFacing(*unit);
 }
@@ -255,6 +283,7 @@ void CGSEdit::ApplySize() {
     if (width < MIN_SIZE || width > MAX_SIZE || height < MIN_SIZE || height > MAX_SIZE) {
         return;
     }
+    Remember();
     level_.Resize(width, height);
 }
 
@@ -275,6 +304,7 @@ std::string CGSEdit::LevelPath(const std::string& name) {
 
 void CGSEdit::SetStatus(const std::string& text) {
     status_ = text;
+    NRV::Trace::Line("Editor.Status %s", text.c_str());
     SetField(ID_STATUS, text);
 }
 
@@ -287,12 +317,18 @@ void CGSEdit::SaveLevel() {
         return;
     }
     Tinmarch* app = Tinmarch::Instance();
-    if (app == nullptr || !app->Levels().Save(path, level_.Save())) {
+    const NRV::IO::ByteBuffer bytes = level_.Save();
+    if (app == nullptr || !app->Levels().Save(path, bytes)) {
         NRV::DebugPrint("CGSEdit::SaveLevel Could not save %s", path.c_str());
         SetStatus("Could not save " + path);
         return;
     }
-    SetStatus("Saved " + path);
+    MarkSaved();
+    if (SaveProof(path, bytes)) {
+        SetStatus(Translate(Texts::SAVED_WITH_PROOF));
+    } else {
+        SetStatus("Saved " + path);
+    }
 }
 
 void CGSEdit::LoadLevel(bool reportSuccess) {
@@ -314,6 +350,11 @@ void CGSEdit::LoadLevel(bool reportSuccess) {
         return;
     }
     level_.Load(bytes);
+    // Undo does not reach back into the level loaded over, nor a proof of
+    // it; the loaded level's own proof is checked with F6.
+    history_.Clear();
+    MarkSaved();
+    proof_.reset();
     RefreshDetails();
     if (reportSuccess) {
         SetStatus("Loaded " + path);

@@ -343,6 +343,10 @@ void CGSGame::NextLevel() {
     running_ = false;
 }
 
+void CGSGame::OnEscape() {
+    PostStateEvent("App.PushState", "GSOptions( Game=1 )");
+}
+
 void CGSGame::BackToSelect() {
     PostStateEvent("App.ChangeState", "GSLevels( Focus=" + levelFile_ + ", Advance=1 )");
 }
@@ -447,7 +451,7 @@ void CGSGame::Update(float seconds) {
         return;
     }
     if (pressed(KEY_ESCAPE)) {
-        PostStateEvent("App.PushState", "GSOptions( Game=1 )");
+        OnEscape();
         return;
     }
     if (paused_) {

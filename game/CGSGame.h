@@ -228,6 +228,13 @@ public:
     // The text drawn for a block kind in building; "" for kinds without one.
     static const char* BlockDescription(std::int32_t kind);
 
+protected:
+    // Where the state goes when its one chosen level is done, skipped or
+    // missing: the level select. A test-play goes back to the editor.
+    virtual void BackToSelect();
+    // Escape: the options over the game.
+    virtual void OnEscape();
+
 private:
     void MoveBackdrop(GUI::Component& document);
     void LoadCurrentLevel();
@@ -238,7 +245,6 @@ private:
     int ContinueNumber();
     void BeginComplete();
     void EndComplete();
-    void BackToSelect();
     std::uint32_t BlocksPlaced() const;
     void EnableRunButtons(bool enable);
     void StepWheel(int direction);

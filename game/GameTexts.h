@@ -35,6 +35,44 @@ inline constexpr GameText WATCH{844, "Watch"};
 inline constexpr GameText KEYS_HINT{806, "Space place   Del take back   Q/E block   G Go!/Stop"};
 inline constexpr GameText PAD_HINT{807, "A place   B take back   LB/RB block   Y Go!/Stop"};
 inline constexpr GameText PAD_PAUSED{808, "Game Paused - Press Start to continue"};
+// The level editor's status line.
+inline constexpr GameText UNDONE{900, "Undone"};
+inline constexpr GameText REDONE{901, "Redone"};
+inline constexpr GameText NOTHING_TO_UNDO{902, "Nothing to undo"};
+inline constexpr GameText NOTHING_TO_REDO{903, "Nothing to redo"};
+inline constexpr GameText TEST_PLAY_STARTED{904, "Test-play: Esc to go back"};
+inline constexpr GameText TEST_PLAY_SOLVED{905, "Solved by test-play"};
+inline constexpr GameText TEST_PLAY_UNSOLVED{906, "Test-play not solved"};
+inline constexpr GameText EDITOR_CANCELLED{907, "Cancelled"};
+inline constexpr GameText NEW_LEVEL{908, "New level, not named yet"};
+inline constexpr GameText ASK_NEW{
+    909, "The level has unsaved changes. Start a new level and lose them?"};
+inline constexpr GameText ASK_LOAD{910, "The level has unsaved changes. Load and lose them?"};
+inline constexpr GameText ASK_LEAVE{
+    911, "The level has unsaved changes. Leave the editor and lose them?"};
+inline constexpr GameText ASK_REPLACE{
+    912, "This name is a level of the game. Saving replaces that level for you only; other "
+         "players keep theirs. Save?"};
+inline constexpr GameText CHECK_DAMAGED{913, "Check: solution unreadable"};
+inline constexpr GameText PROOF_SOLVED{914, "solved by test-play"};
+inline constexpr GameText PROOF_NONE{915, "not proven"};
+inline constexpr GameText CHECK_SOLVES{916, "Check: the solution holds"};
+inline constexpr GameText CHECK_FAILS{917, "Check: the solution fails"};
+inline constexpr GameText CHECK_NO_PROOF{918, "Check: no saved solution"};
+inline constexpr GameText SAVED_WITH_PROOF{929, "Saved with its solution"};
+inline constexpr GameText BRUSH{919, "Brush"};
+// The editor's brushes by block kind, 0 (the eraser) to 8.
+inline constexpr GameText BRUSH_NAMES[] = {
+    {920, "Eraser"},
+    {921, "Single Block"},
+    {922, "Long Block"},
+    {923, "Diagonal Block"},
+    {924, "Long Diagonal Block"},
+    {925, "Roll"},
+    {926, "Bridge"},
+    {927, "Stairs"},
+    {928, "Small Roll"},
+};
 } // namespace Texts
 
 // The text in the player's language through the running game, else English.

@@ -524,6 +524,13 @@ bool ComponentContainer::ProcessEvent(const ComponentEvent& event) {
     return RouteMouse(event);
 }
 
+bool ComponentContainer::StillHasMouse(Component& child) {
+    // A container that passes the mouse on to a child of its own is never
+    // marked as under the mouse itself: its leave must still reach that
+    // child, or the child (and its hot tip) keeps the mouse for good.
+    return child.IsMouseOver() || static_cast<ComponentContainer&>(child).mouseOver_ != nullptr;
+}
+
 bool ComponentContainer::RouteMouse(const ComponentEvent& event) {
     if (event.Type == CET_MOUSE_LEAVE) {
         if (Component* over = mouseOver_) {
@@ -543,7 +550,7 @@ bool ComponentContainer::RouteMouse(const ComponentEvent& event) {
     if (target == nullptr) {
         if (Component* over = mouseOver_) {
             mouseOver_ = nullptr;
-            if (over->IsMouseOver()) {
+            if (StillHasMouse(*over)) {
                 over->ModifyFlags(0, FLAG_MOUSE_OVER);
                 ComponentEvent leave;
                 leave.Type = CET_MOUSE_LEAVE;
@@ -558,7 +565,7 @@ bool ComponentContainer::RouteMouse(const ComponentEvent& event) {
     if (target != mouseOver_) {
         Component* previous = mouseOver_;
         mouseOver_ = target;
-        if (previous != nullptr && previous->IsMouseOver()) {
+        if (previous != nullptr && StillHasMouse(*previous)) {
             previous->ModifyFlags(0, FLAG_MOUSE_OVER);
             ComponentEvent leave;
             leave.Type = CET_MOUSE_LEAVE;

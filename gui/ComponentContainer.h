@@ -141,6 +141,7 @@ protected:
     std::unique_ptr<Component> TakeFromList(Component* child);
     // Clears every root reference to the component and its descendants.
     void ForgetSubtree(Component* component);
+    static bool StillHasMouse(Component& child);
     bool RouteMouse(const ComponentEvent& event);
 
     ComponentContainer* parent_ = nullptr;

@@ -37,6 +37,8 @@ class XFont;
 
 namespace GUI {
 
+class GUIScreen;
+
 inline constexpr int DEFAULT_SECTION_COUNT = 50;
 
 // The colour defaults of a standard system, as ARGB with alpha 255.
@@ -67,6 +69,10 @@ public:
     virtual void DisplayChildren(GUIComponent& component);
     virtual void PurgeDeleted();
     virtual void DisplayBackground();
+    // The screen whose picture is drawn behind everything: the lowest
+    // visible top-level component, when it is a GUIScreen. A screen hidden
+    // under another (an editor under its test-play) gives way to the next.
+    GUIScreen* BackdropScreen() const;
     // Draws every top-level component.
     virtual void Display();
     virtual void DisplayEdges(GUIComponent& component, std::uint32_t edge, Rect rect,

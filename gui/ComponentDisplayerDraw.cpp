@@ -211,12 +211,21 @@ void ComponentDisplayer::DisplayChild(GUIComponent& parent, Component& child) {
     PopClip();
 }
 
+GUIScreen* ComponentDisplayer::BackdropScreen() const {
+    for (const auto& child : children_) {
+        if (child->IsVisible()) {
+            return dynamic_cast<GUIScreen*>(child.get());
+        }
+    }
+    return nullptr;
+}
+
 void ComponentDisplayer::DisplayBackground() {
-    if (children_.empty() || renderer_ == nullptr) {
+    if (renderer_ == nullptr) {
         return;
     }
-    auto* first = dynamic_cast<GUIScreen*>(children_.front().get());
-    if (first == nullptr || !first->IsVisible()) {
+    GUIScreen* first = BackdropScreen();
+    if (first == nullptr) {
         return;
     }
     const std::string& image = first->Image();

@@ -23,7 +23,7 @@ void GUIScreen::DisplayContent(ComponentDisplayer& displayer, int x, int y) {
     if (image_.empty() || parent_ == nullptr) {
         return;
     }
-    if (parent_ == &displayer && displayer.ChildCount() > 0 && displayer.Child(0) == this) {
+    if (parent_ == &displayer && displayer.BackdropScreen() == this) {
         return; // the displayer draws it behind everything
     }
     Zandrel::XTexture* texture = displayer.LookUpImage(image_);

@@ -4,10 +4,12 @@
 #include "assets/XAssetLoader.h"
 #include "core/Environment.h"
 #include "game/StartSoldier.h"
+#include "game/TestPlay.h"
 #include "game/Tinmarch.h"
 #include "gui/GUIComboBox.h"
 #include "gui/GUIEdit.h"
 #include "platform/DebugOutput.h"
+#include "tests/game/CGSEditFixture.h"
 #include "tests/game/FakeGameAssets.h"
 #include "tests/testkit/FakeInput.h"
 #include "tests/testkit/RecordingRenderer.h"
@@ -24,141 +26,10 @@
 namespace TM {
 namespace {
 
-// The game's own files in the source tree.
-const std::string DATA = TINMARCH_DATA_DIR;
-
-constexpr int LEFT = 1;
-constexpr int RIGHT = 2;
-
-// A headless game application with its per-user folder in a fresh temporary
-// folder, the GUI documents from the game's asset project, a fake input
-// service, and an editor entered on level "1", which the fixture has made an
-// empty 20 x 15 level.
-class CGSEditTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        project = new Zandrel::Asset::XAssetLoader();
-        ASSERT_TRUE(project->LoadProject(DATA + "/Tinmarch.assetproject"));
-    }
-    static void TearDownTestSuite() {
-        delete project;
-        project = nullptr;
-    }
-
-    void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() /
-                ("cgsedit-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        app_ = std::make_unique<Tinmarch>();
-        NRV::Service::Environment::Instance().SetService("Input", &input_);
-
-        const NRV::Strings::XMLElement* group =
-            project->AssetElement(Zandrel::Asset::AT_GUI_COMPONENT, -1);
-        ASSERT_NE(group, nullptr);
-        // What the shell does when it opens its window.
-        app_->GuiLoader().Initialize(*group, nullptr, nullptr);
-
-        Level empty;
-        Tile emptyTile;
-        emptyTile.TileType = TILE_EMPTY;
-        empty.SetDefaultTile(emptyTile);
-        empty.Init(20, 15);
-        ASSERT_TRUE(app_->Levels().Save("data/level1.dat", empty.Save()));
-
-        editor_.Init();
-        ASSERT_NE(editor_.Root(), nullptr);
-        editor_.EditedLevel().SetAssets(&assets_);
-    }
-
-    void TearDown() override {
-        NRV::Service::Environment::Instance().RemoveService("Input");
-        app_.reset();
-        ::unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(home_);
-    }
-
-    GUI::Component* Field(std::int32_t id) const {
-        GUI::Component* field = editor_.Root()->GetComponent(id);
-        EXPECT_NE(field, nullptr) << id;
-        return field;
-    }
-    std::string Text(std::int32_t id) const { return Field(id)->GetCaption(); }
-
-    // Replaces a field's text the way a player does: select everything,
-    // delete, type.
-    void Type(std::int32_t id, const std::string& text) {
-        auto* edit = dynamic_cast<GUI::GUIEdit*>(Field(id));
-        ASSERT_NE(edit, nullptr) << id;
-        edit->SetSelection(-1, -1, -1, -1);
-        GUI::ComponentEvent del;
-        del.Type = GUI::CET_KEY_DOWN;
-        del.Key = GUI::KEY_DELETE;
-        edit->ProcessEvent(del);
-        for (char c : text) {
-            GUI::ComponentEvent e;
-            e.Type = GUI::CET_CHAR;
-            e.Key = std::uint16_t(static_cast<unsigned char>(c));
-            edit->ProcessEvent(e);
-        }
-        ASSERT_EQ(edit->GetCaption(), text) << id;
-    }
-    // Enter on a button clicks it.
-    void Push(std::int32_t id) {
-        GUI::ComponentEvent e;
-        e.Type = GUI::CET_KEY_DOWN;
-        e.Key = GUI::KEY_ENTER;
-        Field(id)->ProcessEvent(e);
-    }
-    void Mouse(int x, int y, int buttons) {
-        GUI::ComponentEvent e;
-        e.Type = GUI::CET_MOUSE_UPDATE;
-        e.X = x;
-        e.Y = y;
-        e.Buttons = buttons;
-        editor_.Root()->ProcessEvent(e);
-    }
-    // A click at a window point: move there, press, release.
-    void Click(int x, int y, int button) {
-        Mouse(x, y, 0);
-        Mouse(x, y, button);
-        Mouse(x, y, 0);
-    }
-    void Wheel(int value) {
-        GUI::ComponentEvent e;
-        e.Type = GUI::CET_MOUSE_WHEEL;
-        e.X = 300;
-        e.Y = 200;
-        e.Value = value;
-        editor_.Root()->ProcessEvent(e);
-    }
-    void Press(int key) {
-        input_.pressed.insert(key);
-        editor_.Update(0.0f);
-    }
-    void SelectKind(int index) {
-        auto* kinds = dynamic_cast<GUI::GUIComboBox*>(Field(CGSEdit::ID_ALLOWANCE_KIND));
-        ASSERT_NE(kinds, nullptr);
-        kinds->Select(index);
-    }
-
-    Level& EditedLevel() { return editor_.EditedLevel(); }
-    const Tile& At(int x, int y) { return EditedLevel().GetTile(x, y); }
-    std::filesystem::path UserFile(const std::string& name) const {
-        return home_ / "NRV Games" / "Tinmarch" / "data" / name;
-    }
-
-    static Zandrel::Asset::XAssetLoader* project;
-    std::filesystem::path home_;
-    std::unique_ptr<Tinmarch> app_;
-    Testkit::FakeInput input_;
-    Testing::FakeGameAssets assets_;
-    CGSEdit editor_;
-};
-
-Zandrel::Asset::XAssetLoader* CGSEditTest::project = nullptr;
+using Testing::CGSEditTest;
+using Testing::DATA;
+using Testing::LEFT;
+using Testing::RIGHT;
 
 TEST_F(CGSEditTest, EntersWithTheNamedLevelAndTheStartingSelection) {
     EXPECT_EQ(EditedLevel().Width, 20);
@@ -320,10 +191,11 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     ASSERT_TRUE(editor_.UnitMode());
     const auto& units = EditedLevel().Units();
 
+    // A unit stands on the ground under the cell clicked, in its middle.
     Click(100, 200, LEFT);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0]->UnitType, UnitStartSoldierRed);
-    EXPECT_EQ(units[0]->Position, (Point{100, 200}));
+    EXPECT_EQ(units[0]->Position, (Point{3 * 32 + 16, 7 * 32}));
     EXPECT_EQ(editor_.SelectedUnit(), units[0].get());
     EXPECT_EQ(Text(CGSEdit::ID_RELEASE_COUNT), "1");
     EXPECT_EQ(Text(CGSEdit::ID_RELEASE_INTERVAL), "50");
@@ -343,7 +215,7 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     EXPECT_EQ(units[2]->UnitType, UnitExitBlue);
 
     // Clicking a unit selects it; its spawner fields follow.
-    Click(100, 195, LEFT);
+    Click(112, 215, LEFT);
     EXPECT_EQ(units.size(), 3u);
     EXPECT_EQ(editor_.SelectedUnit(), units[0].get());
 
@@ -356,12 +228,12 @@ TEST_F(CGSEditTest, UnitModePlacesSelectsAndDeletesUnits) {
     // Arrow presses move it by one pixel each.
     Press(CGSEdit::KEY_LEFT);
     Press(CGSEdit::KEY_UP);
-    EXPECT_EQ(units[0]->Position, (Point{99, 199}));
+    EXPECT_EQ(units[0]->Position, (Point{111, 223}));
 
     // The right button deletes the unit under it, and its selection.
-    Click(99, 195, RIGHT);
+    Click(111, 215, RIGHT);
     ASSERT_EQ(units.size(), 2u);
-    EXPECT_EQ(units[0]->Position, (Point{300, 200}));
+    EXPECT_EQ(units[0]->Position, (Point{9 * 32 + 16, 7 * 32}));
     EXPECT_EQ(editor_.SelectedUnit(), nullptr);
 
     // Six steps down the wheel is one up.
@@ -485,6 +357,8 @@ TEST_F(CGSEditTest, SavedLevelLoadsBackThroughTheNameField) {
     Click(3 * 32, 4 * 32, LEFT);
 
     Push(CGSEdit::ID_LOAD);
+    ASSERT_EQ(editor_.Asking(), CGSEdit::Question::LOAD) << "the changes would be lost";
+    Push(CGSEdit::ID_YES);
     EXPECT_EQ(editor_.Status(), "Loaded data/levelcastle.dat");
     EXPECT_EQ(level.Text1, "Castle");
     EXPECT_EQ(level.Text2, "Over the wall");
@@ -497,7 +371,7 @@ TEST_F(CGSEditTest, SavedLevelLoadsBackThroughTheNameField) {
     ASSERT_EQ(level.Units().size(), 1u);
     auto* spawner = dynamic_cast<StartSoldier*>(level.Units()[0].get());
     ASSERT_NE(spawner, nullptr);
-    EXPECT_EQ(spawner->Position, (Point{150, 300}));
+    EXPECT_EQ(spawner->Position, (Point{4 * 32 + 16, 10 * 32}));
     EXPECT_EQ(spawner->ReleaseCount, 3);
     EXPECT_EQ(spawner->ReleaseInterval, 80);
     // The fields show the loaded level.
@@ -512,6 +386,7 @@ TEST_F(CGSEditTest, SavedLevelLoadsBackThroughTheNameField) {
     Press(CGSEdit::KEY_F2);
     Type(CGSEdit::ID_TARGET, "1");
     Press(CGSEdit::KEY_F4);
+    Push(CGSEdit::ID_YES);
     EXPECT_EQ(level.Target, 7u);
 }
 
@@ -549,7 +424,7 @@ TEST_F(CGSEditTest, LoadingANameWithoutAFileKeepsTheLevel) {
     EXPECT_NE(editor_.SelectedUnit(), nullptr);
 }
 
-TEST_F(CGSEditTest, ArrowsScrollTheViewOnlyWhileNoFieldIsTyped) {
+TEST_F(CGSEditTest, ArrowsZoomAndModeKeysActOnlyWhileNoFieldIsTyped) {
     input_.held.insert(CGSEdit::KEY_RIGHT);
     input_.held.insert(CGSEdit::KEY_UP);
     editor_.Update(0.5f);
@@ -564,6 +439,9 @@ TEST_F(CGSEditTest, ArrowsScrollTheViewOnlyWhileNoFieldIsTyped) {
     Press(CGSEdit::KEY_ZOOM_1_2);
     EXPECT_FLOAT_EQ(EditedLevel().Offset.X, -195.0f);
     EXPECT_FLOAT_EQ(EditedLevel().Zoom, 1.0f);
+    // Nor does an M typed into a field switch to units.
+    Press(CGSEdit::KEY_M);
+    EXPECT_FALSE(editor_.UnitMode());
     editor_.Root()->SetFocus(nullptr);
     Press(CGSEdit::KEY_ZOOM_1_2);
     EXPECT_FLOAT_EQ(EditedLevel().Zoom, 1.2f);
@@ -586,9 +464,36 @@ TEST_F(CGSEditTest, DrawsTheBlockAtTheMouseOrTheSelectionAndPreview) {
     editor_.Display(renderer);
     const auto frames = renderer.CallsNamed("DrawFrame");
     ASSERT_EQ(frames.size(), 1u);
-    // The spawner's bounds: 20 x 20 standing on (100, 200).
-    EXPECT_EQ(frames[0].Numbers, (std::vector<double>{90, 180, 0, 20, 20, 0, double(0xFF00FF00u)}));
-    EXPECT_EQ(editor_.UnitPreview()->Position, (Point{300, 250}));
+    // The spawner's bounds: 20 x 20 standing on (112, 224).
+    EXPECT_EQ(frames[0].Numbers,
+              (std::vector<double>{102, 204, 0, 20, 20, 0, double(0xFF00FF00u)}));
+    // The preview stands where a click would place it.
+    EXPECT_EQ(editor_.UnitPreview()->Position, (Point{9 * 32 + 16, 8 * 32}));
+}
+
+TEST_F(CGSEditTest, TestPlayTakesTheLevelUnsavedAndComesBackToTheSameEdit) {
+    Click(2 * 32 + 5, 3 * 32 + 5, LEFT);
+    const NRV::IO::ByteBuffer edited = EditedLevel().Save();
+    Press(CGSEdit::KEY_F5);
+    EXPECT_EQ(TestPlay::Instance().LevelBytes().Size(), edited.Size());
+    EXPECT_TRUE(editor_.Modified()) << "nothing was saved";
+    EXPECT_FALSE(std::filesystem::exists(UserFile("leveltestplay.dat")));
+
+    // Covered, the editor neither shows nor takes keys.
+    editor_.OnCovered();
+    EXPECT_FALSE(editor_.Root()->IsVisible());
+    Press(CGSEdit::KEY_M);
+    EXPECT_FALSE(editor_.UnitMode());
+    input_.pressed.clear();
+
+    TestPlay::Instance().End(true, 120);
+    editor_.OnUncovered();
+    EXPECT_TRUE(editor_.Root()->IsVisible());
+    EXPECT_EQ(editor_.Status(), "Solved by test-play");
+    EXPECT_NE(At(2, 3).TileType, TILE_EMPTY);
+    ASSERT_TRUE(editor_.Undo());
+    EXPECT_EQ(At(2, 3).TileType, TILE_EMPTY);
+    TestPlay::Instance().Clear();
 }
 
 TEST(CGSEditHeadlessTest, WorksWithoutApplicationGuiOrInput) {

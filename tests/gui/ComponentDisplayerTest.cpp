@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "core/Environment.h"
 #include "gui/GUIComponent.h"
+#include "gui/GUIScreen.h"
 #include "tests/testkit/FakeInput.h"
 #include "tests/testkit/RecordingRenderer.h"
 
@@ -241,6 +242,39 @@ TEST_F(DisplayerTest, CentredSingleLineTextIsPlacedInTheMiddle) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].Numbers[0], 5 + (100 - 32) / 2);
     EXPECT_EQ(texts[0].Numbers[1], 7 + (40 - 12) / 2);
+}
+
+TEST_F(DisplayerTest, TheLowestVisibleScreenGivesTheBackdropEvenWhenOwnerDrawn) {
+    // A screen hidden under the one on show (the editor under its test-play):
+    // the picture of the one on show is drawn behind everything, once.
+    Testkit::RecordedTexture under(640, 480, 0);
+    Testkit::RecordedTexture shown(640, 480, 0);
+    displayer.SetImageLookup([&](const std::string& name) -> Zandrel::XTexture* {
+        return name == "Under" ? &under : name == "Shown" ? &shown : nullptr;
+    });
+    auto* hidden =
+        static_cast<GUIScreen*>(displayer.Add(std::make_unique<GUIScreen>(0, 0, 640, 480, 1)));
+    hidden->SetImage("Under");
+    auto* top =
+        static_cast<GUIScreen*>(displayer.Add(std::make_unique<GUIScreen>(0, 0, 640, 480, 2)));
+    top->SetImage("Shown");
+    top->ModifyFlags(FLAG_OWNER_DRAWN, 0);
+    const auto texturesDrawn = [this] {
+        std::vector<const Zandrel::XTexture*> drawn;
+        for (const Call& call : DrawFrame()) {
+            if (call.Texture != nullptr) {
+                drawn.push_back(call.Texture);
+            }
+        }
+        return drawn;
+    };
+
+    hidden->SetVisible(false);
+    EXPECT_EQ(displayer.BackdropScreen(), top);
+    EXPECT_EQ(texturesDrawn(), std::vector<const Zandrel::XTexture*>{&shown});
+    hidden->SetVisible(true);
+    EXPECT_EQ(displayer.BackdropScreen(), hidden);
+    EXPECT_EQ(texturesDrawn(), std::vector<const Zandrel::XTexture*>{&under});
 }
 
 } // namespace

@@ -181,6 +181,32 @@ TEST_F(ComponentTreeTest, MovingOffAChildSendsItMouseLeave) {
     EXPECT_EQ(recorder.Count(OET_MOUSE_LEFT, a), 1);
 }
 
+TEST_F(ComponentTreeTest, MovingOffAChildOfAPanelSendsTheChildMouseLeave) {
+    // Where the mouse goes from a button in a bar: the bare root, a sibling
+    // panel, or another child of the same bar.
+    const struct {
+        const char* name;
+        int x;
+        int y;
+    } cases[] = {{"bare root", 50, 80}, {"other panel", 5, 45}, {"same bar", 25, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComponentContainer tree;
+        GuiTest::Recorder seen;
+        tree.AddListener(&seen);
+        Component* bar = AddBox(tree, 0, 0, 100, 20, 1);
+        Component* button = AddBox(*bar, 0, 0, 10, 10, 2);
+        AddBox(*bar, 20, 0, 10, 10, 3);
+        AddBox(tree, 0, 40, 100, 20, 4);
+        tree.ProcessEvent(Mouse(CET_MOUSE_UPDATE, 5, 5));
+        ASSERT_TRUE(button->IsMouseOver());
+        tree.ProcessEvent(Mouse(CET_MOUSE_UPDATE, c.x, c.y));
+        EXPECT_FALSE(button->IsMouseOver());
+        EXPECT_EQ(seen.Count(OET_MOUSE_LEFT, button), 1);
+        tree.RemoveListener(&seen);
+    }
+}
+
 TEST_F(ComponentTreeTest, PostCloseRaisesCloseRequestedAndDeletes) {
     Component* a = AddBox(root, 0, 0, 10, 10, 1);
     a->PostClose(3);
