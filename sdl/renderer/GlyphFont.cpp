@@ -10,6 +10,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace SdlRender {
 
@@ -17,6 +18,19 @@ namespace {
 constexpr int ATLAS_WIDTH = 512;
 // Keeps neighbouring glyphs apart when scaled text is filtered linearly.
 constexpr int PADDING = 1;
+
+// The bytes of the file, shared with every font open on it now.
+std::shared_ptr<const std::vector<char>> FontFile(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const std::vector<char>>> open;
+    if (auto shared = open[path].lock()) {
+        return shared;
+    }
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<char>>(std::istreambuf_iterator<char>(in),
+                                                           std::istreambuf_iterator<char>());
+    open[path] = bytes;
+    return bytes;
+}
 
 bool Printable(Uint32 codePoint) {
     return codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0);
@@ -27,11 +41,11 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(SDL_Renderer* renderer, const std::st
                                            int pointSize) {
     std::unique_ptr<GlyphFont> font(new GlyphFont());
     font->path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    font->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    SDL_RWops* stream = font->file_.empty() || font->file_.size() > std::size_t(INT_MAX)
+    font->file_ = FontFile(path);
+    const std::vector<char>& file = *font->file_;
+    SDL_RWops* stream = file.empty() || file.size() > std::size_t(INT_MAX)
                             ? nullptr
-                            : SDL_RWFromConstMem(font->file_.data(), int(font->file_.size()));
+                            : SDL_RWFromConstMem(file.data(), int(file.size()));
     font->font_ = stream != nullptr ? TTF_OpenFontRW(stream, 1, pointSize) : nullptr;
     if (font->font_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path.c_str(), TTF_GetError());

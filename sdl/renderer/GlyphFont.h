@@ -66,8 +66,9 @@ private:
     std::string path_;
     // The font file, read whole: FreeType reading it through a file stream
     // seeks for every table and glyph, a system call each. Kept while the
-    // font is open, which reads from it.
-    std::vector<char> file_;
+    // font is open, which reads from it; fonts of one file at several sizes
+    // share it.
+    std::shared_ptr<const std::vector<char>> file_;
     int height_ = 0;
     int lineSkip_ = 0;
     std::array<Glyph, 256> glyphs_{};

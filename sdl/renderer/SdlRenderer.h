@@ -38,9 +38,13 @@
 // and states: RendererStates.h.
 //
 // Media assets: with a registry that holds "AssetLoader", Initialize
-// attaches to every Image asset its texture (decoded by the registry's
-// "ImageLoader"), to every ImageSection its section record and to every Font
-// its font, then sends "AssetsLoaded" to "GUI" on behalf of the loader.
+// attaches to every Image asset its texture, to every ImageSection its
+// section record and to every Font its font, then sends "AssetsLoaded" to
+// "GUI" on behalf of the loader. An image's texture takes its size from the
+// file's header (the registry's "ImageLoader" reads it) and is decoded, by
+// the same service, when something first draws it: pictures no screen
+// shows take no memory, and start-up decodes none. A picture that fails to
+// decode then is reported and draws nothing.
 // Relative files are in the program's folder, absolute ones are taken as
 // they are. An asset that cannot be built is reported and left without an
 // object (a section whose image is missing among them). Release
@@ -143,8 +147,16 @@ private:
     // Draws the scene recorded so far at once, before something it uses
     // changes; the rest of the scene is drawn directly.
     void DrawRecorded();
+    Zandrel::XTexture* MakeTexture(int width, int height, int format);
     // clear false: the caller fills every texel at once (decoded images).
-    Zandrel::XTexture* MakeTexture(int width, int height, int format, bool clear);
+    SDL_Texture* NewSdlTexture(int width, int height, bool clear);
+    bool SizeAllowed(int width, int height) const;
+    // The texture ready to draw: its file decoded now if it waits for that;
+    // null when it has no pixels.
+    SdlTexture* Ready(SdlTexture* texture);
+    // Copies the picture into the texture (cut to it); the caller has
+    // flushed whatever drawing uses the texture.
+    bool Upload(SdlTexture& texture, const NRV::Graphic::ImageData& image);
     bool CreateFrame(int width, int height);
     bool CreateWhite();
     void ResizeFrame(int width, int height);
