@@ -93,6 +93,7 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    software_ = std::strcmp(info.name, "software") == 0;
     // SDL's software renderer reports the vsync asked for but never waits:
     // the shell paces it.
     vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -293,6 +294,7 @@ void SdlRenderer::DrawRecorded() {
     batch_.StopRecording();
     ++scenesDrawn_;
     sceneChanged_ = true;
+    dirtyAll_ = true;
     // The rest of this scene is drawn at once, and the next one in full.
     texturesChanged_ = true;
     ApplyClip();
@@ -301,10 +303,28 @@ void SdlRenderer::DrawRecorded() {
 void SdlRenderer::EndScene() {
     batch_.Flush();
     if (batch_.Recording()) {
-        sceneChanged_ = texturesChanged_ || batch_.DiffersFromLast();
-        if (sceneChanged_) {
+        SDL_Rect area{0, 0, 0, 0};
+        const QuadBatch::Change change = texturesChanged_
+                                             ? QuadBatch::Change::Everything
+                                             : batch_.ChangedArea({0, 0, width_, height_}, area);
+        if (change == QuadBatch::Change::Everything) {
             ClearFrame();
             batch_.Replay();
+            dirtyAll_ = true;
+        } else if (change == QuadBatch::Change::Area) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &area);
+            batch_.ReplayWithin(area);
+            SDL_Rect both = area;
+            if (dirty_.w > 0 && dirty_.h > 0) {
+                SDL_UnionRect(&dirty_, &area, &both);
+            }
+            dirty_ = both;
+        }
+        if (change != QuadBatch::Change::None) {
+            sceneChanged_ = true;
             ++scenesDrawn_;
         }
         batch_.EndRecording();
@@ -330,6 +350,8 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     if (!sceneChanged_ && !exposed_ && place == presented_) {
         return; // the window shows this picture already
     }
+    const bool dirtyOnly =
+        !exposed_ && place == presented_ && source == nullptr && target == nullptr && !dirtyAll_;
     sceneChanged_ = false;
     exposed_ = false;
     presented_ = place;
@@ -337,6 +359,12 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     ++framesPresented_;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool presented = dirtyOnly && PresentDirty(mapping);
+    dirtyAll_ = false;
+    dirty_ = SDL_Rect{0, 0, 0, 0};
+    if (presented) {
+        return;
+    }
     // Whole-number scales stay sharp; any other scale (a window smaller than
     // the frame, or a picture filling the screen) gets a smoothed picture
     // instead of dropped or doubled lines.
@@ -364,6 +392,37 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
         SDL_RenderCopy(renderer_, frame_, &from, &to);
     }
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::PresentDirty(const Platform::ClientMapping& mapping) {
+    SDL_Window* window = Platform::SdlWindowOf(window_);
+    if (!software_ || window == nullptr || mapping.Fractional() || width_ <= 0 || height_ <= 0 ||
+        mapping.viewWidth % width_ != 0 ||
+        mapping.viewWidth / width_ != mapping.viewHeight / height_ ||
+        mapping.viewHeight % height_ != 0) {
+        return false;
+    }
+    if (dirty_.w <= 0 || dirty_.h <= 0) {
+        return true; // drawn, but nothing of it differs
+    }
+    // The frame at a whole-number scale: the rectangle maps exactly, and
+    // the rest of the window keeps what it shows.
+    const int scale = mapping.viewWidth / width_;
+    SDL_Rect to{mapping.viewX + dirty_.x * scale, mapping.viewY + dirty_.y * scale,
+                dirty_.w * scale, dirty_.h * scale};
+    if (frameScale_ != SDL_ScaleModeNearest) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+        frameScale_ = SDL_ScaleModeNearest;
+    }
+    SDL_RenderCopy(renderer_, frame_, &dirty_, &to);
+    SDL_RenderFlush(renderer_);
+    // The software renderer draws into the window's surface; this shows the
+    // rectangle of it, as SDL_RenderPresent shows the whole.
+    if (SDL_UpdateWindowSurfaceRects(window, &to, 1) != 0) {
+        NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
+    }
+    return true;
 }
 
 bool SdlRenderer::ToggleFullscreen() {

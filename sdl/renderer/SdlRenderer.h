@@ -13,9 +13,13 @@
 // are smoothed.
 // A scene is recorded between BeginScene and EndScene and drawn into the
 // frame (cleared to opaque black first) at EndScene only when it differs
-// from the scene before; a Present after an unchanged scene shows nothing
-// new and returns at once, unless the window was exposed or the picture's
-// place changed. Changing or freeing textures makes the next scene draw.
+// from the scene before, and then only within the rectangle that holds the
+// differences (QuadBatch::ChangedArea; the picture is the same as a whole
+// drawing's). A Present after an unchanged scene shows nothing new and
+// returns at once, unless the window was exposed or the picture's place
+// changed; with SDL's software renderer at a whole-number scale it hands
+// the window only the rectangles drawn since the last Present. Changing or
+// freeing textures makes the next scene draw whole.
 // Drawing outside BeginScene and EndScene is ignored. SaveScreenshot stores
 // the frame as it was last drawn. Full screen is the desktop's
 // (Window::SetFullscreen); the display mode of the screen is never changed,
@@ -55,6 +59,7 @@
 // renderer's: a section with another texture, like one without, draws
 // nothing.
 
+#include "platform/ClientMapping.h"
 #include "plugins/XRenderer.h"
 #include "sdl/renderer/AssetAttachments.h"
 #include "sdl/renderer/QuadBatch.h"
@@ -144,6 +149,9 @@ public:
 private:
     static int WatchWindowEvents(void* self, SDL_Event* event);
     void ClearFrame();
+    // Hands the window only the part of the frame drawn since the last
+    // Present; false when that cannot be done (the caller presents whole).
+    bool PresentDirty(const Platform::ClientMapping& mapping);
     // Draws the scene recorded so far at once, before something it uses
     // changes; the rest of the scene is drawn directly.
     void DrawRecorded();
@@ -200,6 +208,12 @@ private:
     bool texturesChanged_ = true;
     // The window lost its picture (exposed, shown, resized).
     bool exposed_ = true;
+    // SDL's software renderer, drawing into the window's surface.
+    bool software_ = false;
+    // What was drawn into the frame since the last Present: everything, or
+    // the frame rectangle dirty_.
+    bool dirtyAll_ = true;
+    SDL_Rect dirty_{0, 0, 0, 0};
     long long scenesDrawn_ = 0;
     long long framesPresented_ = 0;
     // Source, target and the window's view of the picture last presented.
