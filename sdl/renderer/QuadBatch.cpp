@@ -355,6 +355,11 @@ QuadBatch::Change QuadBatch::ChangedArea(SDL_Rect frame, SDL_Rect& area) const {
     for (std::size_t i = prefix; i < was.size() - suffix; ++i) {
         area = Union(area, was[i].bounds);
     }
+    // Most of the frame is as cheap drawn whole.
+    auto most = [&frame](const SDL_Rect& r) {
+        const SDL_Rect in = Intersection(r, frame);
+        return std::int64_t{in.w} * in.h * 4 > std::int64_t{frame.w} * frame.h * 3;
+    };
     // Grow until no shape SDL cannot cut exactly is cut by the area.
     for (bool grown = !IsEmpty(area); grown;) {
         grown = false;
@@ -365,13 +370,15 @@ QuadBatch::Change QuadBatch::ChangedArea(SDL_Rect frame, SDL_Rect& area) const {
                 grown = true;
             }
         }
+        if (most(area)) {
+            return Change::Everything;
+        }
     }
     area = Intersection(area, frame);
     if (IsEmpty(area)) {
         return Change::None;
     }
-    // Most of the frame is as cheap drawn whole.
-    if (std::int64_t{area.w} * area.h * 4 > std::int64_t{frame.w} * frame.h * 3) {
+    if (most(area)) {
         return Change::Everything;
     }
     return Change::Area;

@@ -177,6 +177,9 @@ bool SdlRenderer::CreateFrame(int width, int height) {
     SDL_SetTextureScaleMode(frame_, frameScale_);
     width_ = width;
     height_ = height;
+    // A new frame holds no scene: the next one is drawn whole.
+    texturesChanged_ = true;
+    dirtyAll_ = true;
     // A new frame starts black rather than with whatever memory it got.
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -612,6 +612,12 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
         // for the refresh: either way the shell paces itself.
         EXPECT_FALSE(renderer.PresentWaitedForRefresh());
     }
+    // A frame of a new size holds no scene yet: the same (empty) one is drawn.
+    renderer.SetDisplayMode(320, 240, 0, 0);
+    const long long drawn = renderer.ScenesDrawn();
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.EndScene();
+    EXPECT_EQ(renderer.ScenesDrawn() - drawn, 1);
     renderer.Release();
 }
 
