@@ -11,4 +11,14 @@ std::unique_ptr<ImageData> CAbstractFormat::LoadImage(const std::string& fileNam
     return std::move(set->Frames[0]->Layers[0]->Image);
 }
 
+bool CAbstractFormat::ReadSize(const std::string& fileName, int& width, int& height) {
+    std::unique_ptr<ImageData> image = LoadImage(fileName);
+    if (image == nullptr) {
+        return false;
+    }
+    width = image->Width();
+    height = image->Height();
+    return true;
+}
+
 } // namespace NRV::Graphic

@@ -23,6 +23,11 @@ public:
     virtual std::string FilePattern() = 0;
     // The first image of the file, or null.
     virtual std::unique_ptr<ImageData> LoadImage(const std::string& fileName) = 0;
+    // The size in pixels of the file's first image, read from its header
+    // where the format allows, so that a picture can be placed before it is
+    // decoded; false (sizes untouched) when the file is not one of this
+    // format or cannot be read.
+    virtual bool ReadSize(const std::string& fileName, int& width, int& height) = 0;
     // Every frame and layer of the file, or null.
     virtual std::unique_ptr<ImageSet> LoadSet(const std::string& fileName) = 0;
     virtual bool SaveSet(const std::string& fileName, const ImageSet* set) = 0;

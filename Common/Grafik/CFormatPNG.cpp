@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace NRV::Graphic {
@@ -272,6 +273,9 @@ std::unique_ptr<ImageSet> BuildSet(const PngPicture& picture) {
 
 } // namespace
 
+// Signature, then the header chunk's length, type, width and height.
+constexpr std::size_t PNG_HEADER_BYTES = 24;
+
 bool CFormatPNG::IsFileOfType(const std::string& fileName) {
     return Codec::EndsWithNoCase(fileName, "PNG");
 }
@@ -285,6 +289,45 @@ std::unique_ptr<ImageSet> CFormatPNG::LoadSet(const std::string& fileName) {
         return nullptr;
     }
     return Decode(bytes.data(), bytes.size());
+}
+
+bool CFormatPNG::ReadSize(const std::string& fileName, int& width, int& height) {
+    if (!Codec::EndsWithNoCase(fileName, "PNG")) {
+        return false;
+    }
+    std::uint8_t header[PNG_HEADER_BYTES] = {};
+    std::ifstream file(fileName, std::ios::binary);
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!file) {
+        DebugPrint("CFormatPNG::ReadSize %s: cannot read its header", fileName.c_str());
+        return false;
+    }
+    return HeaderSize(header, sizeof header, width, height);
+}
+
+bool CFormatPNG::HeaderSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+    if (size < PNG_HEADER_BYTES || png_sig_cmp(data, 0, 8) != 0) {
+        DebugPrint("CFormatPNG::ReadSize No PNG signature");
+        return false;
+    }
+    auto big = [data](std::size_t at) {
+        return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 |
+               std::uint32_t{data[at + 2]} << 8 | std::uint32_t{data[at + 3]};
+    };
+    const std::int64_t w = big(16);
+    const std::int64_t h = big(20);
+    if (big(8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+        DebugPrint("CFormatPNG::ReadSize No header chunk first");
+        return false;
+    }
+    if (w < 1 || h < 1 || w > Codec::MAX_SIDE || h > Codec::MAX_SIDE) {
+        DebugPrint("CFormatPNG::ReadSize Size %lld x %lld out of range", static_cast<long long>(w),
+                   static_cast<long long>(h));
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 std::unique_ptr<ImageSet> CFormatPNG::Decode(const std::uint8_t* data, std::size_t size) {

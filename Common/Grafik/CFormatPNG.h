@@ -26,9 +26,16 @@ public:
     std::string FormatName() override { return "PNG Image"; }
     std::string FilePattern() override { return "*.png"; }
     std::unique_ptr<ImageSet> LoadSet(const std::string& fileName) override;
+    // From the header chunk alone, without decoding.
+    bool ReadSize(const std::string& fileName, int& width, int& height) override;
     bool Save(const std::string&, const ImageData*, const ImageData*) override { return false; }
 
     static std::unique_ptr<ImageSet> Decode(const std::uint8_t* data, std::size_t size);
+    // The size the header chunk at the start of a PNG file gives, each side
+    // within the limit Decode applies; false (with a debug message) for a
+    // signature or header that is not a PNG's. Reads no more than the first
+    // 24 bytes.
+    static bool HeaderSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 };
 
 } // namespace NRV::Graphic

@@ -20,6 +20,10 @@ public:
     // null; `format`, when given, receives that format.
     virtual std::unique_ptr<ImageData> LoadImage(const std::string& fileName,
                                                  CAbstractFormatInterface** format = nullptr) = 0;
+    // The size of the image LoadImage would give, from the first format
+    // that recognises the file and can tell it (from the header alone where
+    // the format allows); false when none can.
+    virtual bool ImageSize(const std::string& fileName, int& width, int& height) = 0;
     virtual std::unique_ptr<ImageSet> LoadSet(const std::string& fileName,
                                               CAbstractFormatInterface** format = nullptr) = 0;
     // Saves through the first format that can save the image; the name plays

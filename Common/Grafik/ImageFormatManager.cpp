@@ -67,6 +67,16 @@ std::unique_ptr<ImageData> ImageFormatManager::LoadImage(const std::string& file
     return nullptr;
 }
 
+bool ImageFormatManager::ImageSize(const std::string& fileName, int& width, int& height) {
+    for (auto& [name, format] : formats_) {
+        if (format != nullptr && format->IsFileOfType(fileName) &&
+            format->ReadSize(fileName, width, height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<ImageSet> ImageFormatManager::LoadSet(const std::string& fileName,
                                                       CAbstractFormatInterface** used) {
     for (auto& [name, format] : formats_) {

@@ -30,6 +30,7 @@ public:
     std::string FileFormatName(const std::string& fileName) override;
     std::unique_ptr<ImageData> LoadImage(const std::string& fileName,
                                          CAbstractFormatInterface** format = nullptr) override;
+    bool ImageSize(const std::string& fileName, int& width, int& height) override;
     std::unique_ptr<ImageSet> LoadSet(const std::string& fileName,
                                       CAbstractFormatInterface** format = nullptr) override;
     bool SaveImage(const std::string& fileName, const ImageData* image) override;

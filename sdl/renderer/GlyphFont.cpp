@@ -10,6 +10,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace SdlRender {
 
@@ -17,6 +18,21 @@ namespace {
 constexpr int ATLAS_WIDTH = 512;
 // Keeps neighbouring glyphs apart when scaled text is filtered linearly.
 constexpr int PADDING = 1;
+// Lines of text a fresh atlas page has room for.
+constexpr int PAGE_LINES = 4;
+
+// The bytes of the file, shared with every font open on it now.
+std::shared_ptr<const std::vector<char>> FontFile(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const std::vector<char>>> open;
+    if (auto shared = open[path].lock()) {
+        return shared;
+    }
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<char>>(std::istreambuf_iterator<char>(in),
+                                                           std::istreambuf_iterator<char>());
+    open[path] = bytes;
+    return bytes;
+}
 
 bool Printable(Uint32 codePoint) {
     return codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0);
@@ -27,105 +43,112 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(SDL_Renderer* renderer, const std::st
                                            int pointSize) {
     std::unique_ptr<GlyphFont> font(new GlyphFont());
     font->path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    font->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    SDL_RWops* stream = font->file_.empty() || font->file_.size() > std::size_t(INT_MAX)
+    font->file_ = FontFile(path);
+    const std::vector<char>& file = *font->file_;
+    SDL_RWops* stream = file.empty() || file.size() > std::size_t(INT_MAX)
                             ? nullptr
-                            : SDL_RWFromConstMem(font->file_.data(), int(font->file_.size()));
+                            : SDL_RWFromConstMem(file.data(), int(file.size()));
     font->font_ = stream != nullptr ? TTF_OpenFontRW(stream, 1, pointSize) : nullptr;
     if (font->font_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(font->font_, TTF_HINTING_LIGHT);
-    if (!font->Build(renderer)) {
-        return nullptr;
-    }
+    font->renderer_ = renderer;
+    font->height_ = TTF_FontHeight(font->font_);
+    font->lineSkip_ = TTF_FontLineSkip(font->font_);
     return font;
 }
 
 GlyphFont::~GlyphFont() {
-    atlas_.reset();
+    pages_.clear();
     if (font_ != nullptr) {
         TTF_CloseFont(font_);
     }
 }
 
-bool GlyphFont::Build(SDL_Renderer* renderer) {
-    height_ = TTF_FontHeight(font_);
-    lineSkip_ = TTF_FontLineSkip(font_);
+const GlyphFont::Glyph& GlyphFont::Measured(unsigned char c) const {
+    Glyph& glyph = glyphs_[c];
+    if (glyph.measured) {
+        return glyph;
+    }
+    glyph.measured = true;
+    Uint32 codePoint = Platform::Cp1252ToCodePoint(c);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (!Printable(codePoint) || !TTF_GlyphIsProvided32(font_, codePoint) ||
+        TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return glyph;
+    }
+    glyph.present = true;
+    glyph.codePoint = codePoint;
+    glyph.advance = advance;
+    glyph.originX = std::max(0, -minX);
+    return glyph;
+}
+
+const GlyphFont::Glyph& GlyphFont::Rendered(unsigned char c) const {
+    Glyph& glyph = glyphs_[c];
+    Measured(c);
+    if (glyph.rendered || !glyph.present) {
+        return glyph;
+    }
+    glyph.rendered = true;
     const SDL_Color white{255, 255, 255, 255};
-    std::array<SDL_Surface*, 256> pictures{};
-
-    // Render every glyph and place it on shelves of the atlas.
-    int x = PADDING;
-    int y = PADDING;
-    int shelf = 0;
-    for (int c = 0; c < 256; ++c) {
-        Glyph& glyph = glyphs_[c];
-        Uint32 codePoint = Platform::Cp1252ToCodePoint(static_cast<unsigned char>(c));
-        if (!Printable(codePoint) || !TTF_GlyphIsProvided32(font_, codePoint)) {
-            continue;
-        }
-        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) {
-            continue;
-        }
-        glyph.present = true;
-        glyph.codePoint = codePoint;
-        glyph.advance = advance;
-        glyph.originX = std::max(0, -minX);
-        SDL_Surface* picture = TTF_RenderGlyph32_Blended(font_, codePoint, white);
-        if (picture == nullptr || picture->w <= 0 || picture->h <= 0) {
-            // Blanks render nothing visible; they still advance.
-            if (picture != nullptr) {
-                SDL_FreeSurface(picture);
+    SDL_Surface* picture = TTF_RenderGlyph32_Blended(font_, glyph.codePoint, white);
+    SDL_Surface* argb = picture != nullptr && picture->format->format != SDL_PIXELFORMAT_ARGB8888
+                            ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0)
+                            : nullptr;
+    SDL_Surface* pixels = argb != nullptr ? argb : picture;
+    // Blanks render nothing visible; they still advance.
+    if (pixels != nullptr && pixels->w > 0 && pixels->h > 0) {
+        SDL_Rect at{0, 0, std::min(pixels->w, ATLAS_WIDTH - 2 * PADDING), pixels->h};
+        glyph.page = Place(at.w, at.h, at);
+        if (glyph.page != nullptr) {
+            glyph.atlas = at;
+            SDL_LockSurface(pixels);
+            if (SDL_UpdateTexture(glyph.page->Handle(), &at, pixels->pixels, pixels->pitch) != 0) {
+                NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path_.c_str(), SDL_GetError());
             }
-            continue;
+            SDL_UnlockSurface(pixels);
         }
-        if (x + picture->w + PADDING > ATLAS_WIDTH) {
-            x = PADDING;
-            y += shelf + PADDING;
-            shelf = 0;
-        }
-        glyph.atlas = {x, y, std::min(picture->w, ATLAS_WIDTH - 2 * PADDING), picture->h};
-        x += glyph.atlas.w + PADDING;
-        shelf = std::max(shelf, picture->h);
-        pictures[c] = picture;
     }
-    const int atlasHeight = y + shelf + PADDING;
+    if (argb != nullptr) {
+        SDL_FreeSurface(argb);
+    }
+    if (picture != nullptr) {
+        SDL_FreeSurface(picture);
+    }
+    return glyph;
+}
 
-    SDL_Surface* sheet =
-        SDL_CreateRGBSurfaceWithFormat(0, ATLAS_WIDTH, atlasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = sheet != nullptr;
-    if (ok) {
-        SDL_FillRect(sheet, nullptr, 0);
-        for (int c = 0; c < 256; ++c) {
-            if (pictures[c] != nullptr) {
-                SDL_SetSurfaceBlendMode(pictures[c], SDL_BLENDMODE_NONE);
-                SDL_Rect target = glyphs_[c].atlas;
-                SDL_Rect source{0, 0, target.w, target.h};
-                SDL_BlitSurface(pictures[c], &source, sheet, &target);
-            }
+SdlTexture* GlyphFont::Place(int width, int height, SDL_Rect& at) const {
+    if (!pages_.empty() && penX_ + width + PADDING > ATLAS_WIDTH) {
+        penX_ = PADDING;
+        penY_ += shelf_ + PADDING;
+        shelf_ = 0;
+    }
+    if (pages_.empty() || penY_ + height + PADDING > pages_.back()->Height()) {
+        // A page holds a few lines of text: fonts shown with few characters
+        // take little.
+        const int pageHeight = std::max(PAGE_LINES * (height_ + PADDING), height + 2 * PADDING);
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, ATLAS_WIDTH, pageHeight);
+        if (texture == nullptr) {
+            NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path_.c_str(), SDL_GetError());
+            return nullptr;
         }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sheet);
-        ok = texture != nullptr;
-        if (ok) {
-            atlas_ = std::make_unique<SdlTexture>(texture, ATLAS_WIDTH, atlasHeight, 7);
-        }
+        std::vector<std::uint32_t> clear(std::size_t(ATLAS_WIDTH) * std::size_t(pageHeight), 0);
+        SDL_UpdateTexture(texture, nullptr, clear.data(), ATLAS_WIDTH * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        pages_.push_back(std::make_unique<SdlTexture>(texture, ATLAS_WIDTH, pageHeight, 7));
+        penX_ = PADDING;
+        penY_ = PADDING;
+        shelf_ = 0;
     }
-    if (!ok) {
-        NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path_.c_str(), SDL_GetError());
-    }
-    for (SDL_Surface* picture : pictures) {
-        if (picture != nullptr) {
-            SDL_FreeSurface(picture);
-        }
-    }
-    if (sheet != nullptr) {
-        SDL_FreeSurface(sheet);
-    }
-    return ok;
+    at = SDL_Rect{penX_, penY_, width, height};
+    penX_ += width + PADDING;
+    shelf_ = std::max(shelf_, height);
+    return pages_.back().get();
 }
 
 int GlyphFont::Kerning(unsigned char previous, unsigned char next) const {
@@ -146,7 +169,7 @@ int GlyphFont::TextWidth(const std::string& text) const {
     int pen = 0;
     int previous = -1;
     for (unsigned char c : text) {
-        const Glyph& glyph = glyphs_[c];
+        const Glyph& glyph = Measured(c);
         if (!glyph.present) {
             continue;
         }
@@ -159,22 +182,19 @@ int GlyphFont::TextWidth(const std::string& text) const {
 
 void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const std::string& text,
                         float scaleX, float scaleY, SDL_Color colour) const {
-    if (atlas_ == nullptr) {
-        return;
-    }
-    key.texture = atlas_.get();
-    const float atlasWidth = float(atlas_->Width());
-    const float atlasHeight = float(atlas_->Height());
     int pen = 0;
     int previous = -1;
     for (unsigned char c : text) {
-        const Glyph& glyph = glyphs_[c];
+        const Glyph& glyph = Rendered(c);
         if (!glyph.present) {
             continue;
         }
         pen += previous >= 0 ? Kerning(static_cast<unsigned char>(previous), c) : 0;
         previous = c;
-        if (glyph.atlas.w > 0) {
+        if (glyph.page != nullptr && glyph.atlas.w > 0) {
+            key.texture = glyph.page;
+            const float atlasWidth = float(glyph.page->Width());
+            const float atlasHeight = float(glyph.page->Height());
             float left = x + float(pen - glyph.originX) * scaleX;
             float top = y;
             float right = left + float(glyph.atlas.w) * scaleX;

@@ -1,10 +1,13 @@
 #pragma once
 
-// A font of the SDL renderer: a TrueType face rendered once by SDL_ttf into
-// an atlas texture holding every printable character of code page 1252, so
-// that drawing text is only quads from one texture, batched with whatever
-// else is drawn from it. Layout advances by each glyph's advance plus the
-// face's kerning; TextWidth measures exactly what drawing covers. Control
+// A font of the SDL renderer: a TrueType face whose printable characters of
+// code page 1252 are rendered by SDL_ttf into atlas pages, so that drawing
+// text is only quads from a few textures, batched with whatever else is
+// drawn from them. A character is measured when a text first holds it and
+// rendered when it is first drawn: opening a font costs little, and a font
+// takes the memory of the characters it shows. Pages are filled shelf by
+// shelf and never rearranged, so a character keeps its place once drawn. Layout advances by each
+// glyph's advance plus the face's kerning; TextWidth measures exactly what drawing covers. Control
 // characters and bytes the code page leaves undefined take no room.
 //
 // Glyphs are white with alpha; the drawing colour tints them.
@@ -28,8 +31,8 @@ class SdlTexture;
 
 class GlyphFont : public Zandrel::XFont {
 public:
-    // Null (with a debug message) when the file cannot be opened as a font
-    // or the atlas cannot be made. SDL_ttf must be initialised.
+    // Null (with a debug message) when the file cannot be opened as a font.
+    // SDL_ttf must be initialised, and the renderer must outlive the font.
     static std::unique_ptr<GlyphFont> Open(SDL_Renderer* renderer, const std::string& path,
                                            int pointSize);
     ~GlyphFont() override;
@@ -50,31 +53,48 @@ public:
 
 private:
     struct Glyph {
+        bool measured = false;
+        bool rendered = false;
         bool present = false;
         int advance = 0;
         // Where the pen sits inside the glyph's picture.
         int originX = 0;
         SDL_Rect atlas{0, 0, 0, 0};
+        // The page holding its picture; null for blanks.
+        SdlTexture* page = nullptr;
         Uint32 codePoint = 0;
     };
 
     GlyphFont() = default;
-    bool Build(SDL_Renderer* renderer);
+    // The character's metrics, asked of the face on first use.
+    const Glyph& Measured(unsigned char c) const;
+    // The character with its picture on a page, rendered on first use.
+    const Glyph& Rendered(unsigned char c) const;
+    // Places a picture of that size on the current page or a new one; null
+    // when no page can be made.
+    SdlTexture* Place(int width, int height, SDL_Rect& at) const;
     int Kerning(unsigned char previous, unsigned char next) const;
 
     TTF_Font* font_ = nullptr;
     std::string path_;
     // The font file, read whole: FreeType reading it through a file stream
     // seeks for every table and glyph, a system call each. Kept while the
-    // font is open, which reads from it.
-    std::vector<char> file_;
+    // font is open, which reads from it; fonts of one file at several sizes
+    // share it.
+    std::shared_ptr<const std::vector<char>> file_;
     int height_ = 0;
     int lineSkip_ = 0;
-    std::array<Glyph, 256> glyphs_{};
+    SDL_Renderer* renderer_ = nullptr;
+    // Filled on demand, so even the const operations add to them.
+    mutable std::array<Glyph, 256> glyphs_{};
     // Kerning of each pair of bytes, asked of the face once: the GUI measures
     // a text once for every character when it wraps lines.
     mutable std::vector<std::int8_t> kerning_;
-    std::unique_ptr<SdlTexture> atlas_;
+    mutable std::vector<std::unique_ptr<SdlTexture>> pages_;
+    // Where the next picture goes on the last page.
+    mutable int penX_ = 0;
+    mutable int penY_ = 0;
+    mutable int shelf_ = 0;
 };
 
 } // namespace SdlRender

@@ -4,6 +4,8 @@
 #include "sdl/renderer/SdlTexture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace SdlRender {
@@ -89,6 +91,7 @@ void QuadBatch::AddQuad(const BatchKey& key, const SDL_Vertex corners[4]) {
     for (int i : order) {
         indices_.push_back(base + i);
     }
+    NoteShape(key, 4, 6);
 }
 
 void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
@@ -120,6 +123,7 @@ void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
         indices_.push_back(base + (i + 1) % 4);
         indices_.push_back(base + 4);
     }
+    NoteShape(key, 5, 12);
 }
 
 void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
@@ -152,6 +156,12 @@ void QuadBatch::Flush() {
         return;
     }
     if (recording_) {
+        for (Shape shape : shapes_) {
+            shape.run = int(scene_.runs.size());
+            shape.firstVertex += int(scene_.vertices.size());
+            shape.firstIndex += int(scene_.indices.size());
+            scene_.shapes.push_back(shape);
+        }
         scene_.runs.push_back({key_, clip_, int(scene_.vertices.size()), int(vertices_.size()),
                                int(scene_.indices.size()), int(indices_.size())});
         scene_.vertices.insert(scene_.vertices.end(), vertices_.begin(), vertices_.end());
@@ -161,43 +171,16 @@ void QuadBatch::Flush() {
     }
     vertices_.clear();
     indices_.clear();
+    shapes_.clear();
 }
 
 void QuadBatch::BeginRecording() {
     Flush();
     scene_.runs.clear();
+    scene_.shapes.clear();
     scene_.vertices.clear();
     scene_.indices.clear();
     recording_ = true;
-}
-
-namespace {
-
-// Two lists of equal length hold the same bytes. An empty list's data() may
-// be null, which memcmp must not be given.
-template <typename T>
-bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-}
-
-} // namespace
-
-bool QuadBatch::DiffersFromLast() const {
-    if (!last_.valid || scene_.runs.size() != last_.runs.size() ||
-        scene_.vertices.size() != last_.vertices.size() ||
-        scene_.indices.size() != last_.indices.size()) {
-        return true;
-    }
-    for (std::size_t i = 0; i < scene_.runs.size(); ++i) {
-        const Run& a = scene_.runs[i];
-        const Run& b = last_.runs[i];
-        if (!(a.key == b.key) || a.clip.x != b.clip.x || a.clip.y != b.clip.y ||
-            a.clip.w != b.clip.w || a.clip.h != b.clip.h || a.vertexCount != b.vertexCount ||
-            a.indexCount != b.indexCount) {
-            return true;
-        }
-    }
-    return !SameBytes(scene_.vertices, last_.vertices) || !SameBytes(scene_.indices, last_.indices);
 }
 
 void QuadBatch::Replay() {
@@ -215,6 +198,7 @@ void QuadBatch::EndRecording() {
     std::swap(scene_, last_);
     last_.valid = true;
     scene_.runs.clear();
+    scene_.shapes.clear();
     scene_.vertices.clear();
     scene_.indices.clear();
     recording_ = false;
@@ -224,6 +208,7 @@ void QuadBatch::StopRecording() {
     recording_ = false;
     for (Scene* recording : {&scene_, &last_}) {
         recording->runs.clear();
+        recording->shapes.clear();
         recording->vertices.clear();
         recording->indices.clear();
         recording->valid = false;
@@ -233,6 +218,198 @@ void QuadBatch::StopRecording() {
 void QuadBatch::Discard() {
     vertices_.clear();
     indices_.clear();
+    shapes_.clear();
+}
+
+namespace {
+
+bool Whole(float value) {
+    return value == std::floor(value);
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
+
+bool IsEmpty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (IsEmpty(a)) {
+        return b;
+    }
+    if (IsEmpty(b)) {
+        return a;
+    }
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+} // namespace
+
+void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) {
+    if (!recording_) {
+        return;
+    }
+    const SDL_Vertex* v = vertices_.data() + vertices_.size() - std::size_t(vertexCount);
+    float left = v[0].position.x, right = left, top = v[0].position.y, bottom = top;
+    for (int i = 1; i < vertexCount; ++i) {
+        left = std::min(left, v[i].position.x);
+        right = std::max(right, v[i].position.x);
+        top = std::min(top, v[i].position.y);
+        bottom = std::max(bottom, v[i].position.y);
+    }
+    // A pixel of margin: SDL may round an edge either way.
+    const int x0 = int(std::floor(std::max(left, -1e6f))) - 1;
+    const int y0 = int(std::floor(std::max(top, -1e6f))) - 1;
+    const int x1 = int(std::ceil(std::min(right, 1e6f))) + 1;
+    const int y1 = int(std::ceil(std::min(bottom, 1e6f))) + 1;
+    Shape shape{};
+    shape.firstVertex = int(vertices_.size()) - vertexCount;
+    shape.vertexCount = vertexCount;
+    shape.firstIndex = int(indices_.size()) - indexCount;
+    shape.indexCount = indexCount;
+    shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
+    bool cuttable = vertexCount == 4 && !key.solid && key.texture != nullptr;
+    if (cuttable) {
+        const float w = float(key.texture->Width());
+        const float h = float(key.texture->Height());
+        const float width = v[1].position.x - v[0].position.x;
+        const float height = v[3].position.y - v[0].position.y;
+        cuttable = width > 0 && height > 0 && v[1].position.y == v[0].position.y &&
+                   v[2].position.x == v[1].position.x && v[2].position.y == v[3].position.y &&
+                   v[3].position.x == v[0].position.x && Whole(v[0].position.x) &&
+                   Whole(v[0].position.y) && Whole(v[2].position.x) && Whole(v[2].position.y) &&
+                   v[1].tex_coord.y == v[0].tex_coord.y && v[2].tex_coord.x == v[1].tex_coord.x &&
+                   v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x &&
+                   Near((v[1].tex_coord.x - v[0].tex_coord.x) * w, width) &&
+                   Near((v[3].tex_coord.y - v[0].tex_coord.y) * h, height) &&
+                   Near(v[0].tex_coord.x * w, std::round(v[0].tex_coord.x * w)) &&
+                   Near(v[0].tex_coord.y * h, std::round(v[0].tex_coord.y * h));
+        for (int i = 1; i < 4 && cuttable; ++i) {
+            cuttable = std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) == 0;
+        }
+    }
+    shape.cuttable = cuttable;
+    shapes_.push_back(shape);
+}
+
+bool QuadBatch::SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const {
+    const Run& ra = a.runs[std::size_t(x.run)];
+    const Run& rb = b.runs[std::size_t(y.run)];
+    if (!(ra.key == rb.key) || ra.clip.x != rb.clip.x || ra.clip.y != rb.clip.y ||
+        ra.clip.w != rb.clip.w || ra.clip.h != rb.clip.h || x.vertexCount != y.vertexCount ||
+        x.indexCount != y.indexCount ||
+        std::memcmp(&a.vertices[std::size_t(x.firstVertex)],
+                    &b.vertices[std::size_t(y.firstVertex)],
+                    std::size_t(x.vertexCount) * sizeof(SDL_Vertex)) != 0) {
+        return false;
+    }
+    // Indices count from the run's first vertex; compared from the shape's.
+    const int baseA = x.firstVertex - ra.firstVertex;
+    const int baseB = y.firstVertex - rb.firstVertex;
+    for (int i = 0; i < x.indexCount; ++i) {
+        if (a.indices[std::size_t(x.firstIndex + i)] - baseA !=
+            b.indices[std::size_t(y.firstIndex + i)] - baseB) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QuadBatch::Change QuadBatch::ChangedArea(SDL_Rect frame, SDL_Rect& area) const {
+    if (!last_.valid) {
+        return Change::Everything;
+    }
+    const std::vector<Shape>& now = scene_.shapes;
+    const std::vector<Shape>& was = last_.shapes;
+    std::size_t prefix = 0;
+    while (prefix < now.size() && prefix < was.size() &&
+           SameShape(scene_, now[prefix], last_, was[prefix])) {
+        ++prefix;
+    }
+    if (prefix == now.size() && prefix == was.size()) {
+        return Change::None;
+    }
+    std::size_t suffix = 0;
+    while (suffix < now.size() - prefix && suffix < was.size() - prefix &&
+           SameShape(scene_, now[now.size() - 1 - suffix], last_, was[was.size() - 1 - suffix])) {
+        ++suffix;
+    }
+    area = SDL_Rect{0, 0, 0, 0};
+    for (std::size_t i = prefix; i < now.size() - suffix; ++i) {
+        area = Union(area, now[i].bounds);
+    }
+    for (std::size_t i = prefix; i < was.size() - suffix; ++i) {
+        area = Union(area, was[i].bounds);
+    }
+    // Most of the frame is as cheap drawn whole.
+    auto most = [&frame](const SDL_Rect& r) {
+        const SDL_Rect in = Intersection(r, frame);
+        return std::int64_t{in.w} * in.h * 4 > std::int64_t{frame.w} * frame.h * 3;
+    };
+    // Grow until no shape SDL cannot cut exactly is cut by the area.
+    for (bool grown = !IsEmpty(area); grown;) {
+        grown = false;
+        for (const Shape& shape : now) {
+            if (!shape.cuttable && !IsEmpty(Intersection(shape.bounds, area)) &&
+                !Inside(shape.bounds, area)) {
+                area = Union(area, shape.bounds);
+                grown = true;
+            }
+        }
+        if (most(area)) {
+            return Change::Everything;
+        }
+    }
+    area = Intersection(area, frame);
+    if (IsEmpty(area)) {
+        return Change::None;
+    }
+    if (most(area)) {
+        return Change::Everything;
+    }
+    return Change::Area;
+}
+
+void QuadBatch::ReplayWithin(const SDL_Rect& area) {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    std::vector<int> indices;
+    std::size_t next = 0;
+    const std::vector<Shape>& shapes = scene_.shapes;
+    for (std::size_t r = 0; r < scene_.runs.size(); ++r) {
+        const Run& run = scene_.runs[r];
+        indices.clear();
+        for (; next < shapes.size() && shapes[next].run == int(r); ++next) {
+            const Shape& shape = shapes[next];
+            if (!IsEmpty(Intersection(shape.bounds, area))) {
+                indices.insert(indices.end(), scene_.indices.begin() + shape.firstIndex,
+                               scene_.indices.begin() + shape.firstIndex + shape.indexCount);
+            }
+        }
+        const SDL_Rect clip = Intersection(run.clip, area);
+        if (indices.empty() || IsEmpty(clip)) {
+            continue;
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        // The whole run's vertices, so the blending chosen is the full replay's.
+        Draw(run.key, scene_.vertices.data() + run.firstVertex, run.vertexCount, indices.data(),
+             int(indices.size()));
+    }
 }
 
 } // namespace SdlRender

@@ -12,6 +12,13 @@
 // the one before can be left undrawn (a still picture costs no drawing).
 // Replay draws what was recorded so far; StopRecording goes back to drawing
 // at once and forgets both recordings (texture contents may have changed).
+//
+// Changed areas: ChangedArea compares the recording with the last one quad
+// by quad and gives the frame rectangle that holds every difference, so that
+// only that part needs drawing again (ReplayWithin). The rectangle is grown
+// until no quad that SDL might draw differently when cut (stretched, turned,
+// off the pixel grid, shaded) is cut by it: inside it the pixels come out as
+// a whole replay would make them, and outside it nothing changed.
 
 #include <SDL.h>
 
@@ -60,12 +67,17 @@ public:
 
     void BeginRecording();
     bool Recording() const { return recording_; }
-    // Whether the runs recorded (after a Flush) differ from those of the
-    // last EndRecording; true when there was none since StopRecording.
-    bool DiffersFromLast() const;
     // Draws the recorded runs with their clips; the SDL clip is left at the
     // last run's.
     void Replay();
+    enum class Change { None, Area, Everything };
+    // How the recording (after a Flush) differs from the last one; for Area,
+    // the frame rectangle to draw again. Everything when there is no last
+    // one, or when the area would be most of the frame.
+    Change ChangedArea(SDL_Rect frame, SDL_Rect& area) const;
+    // Replays, within the area only, the quads that reach into it (the
+    // caller has cleared it); the SDL clip is left at the last run's.
+    void ReplayWithin(const SDL_Rect& area);
     // Keeps the recording as the one the next scene is compared with.
     void EndRecording();
     void StopRecording();
@@ -85,14 +97,30 @@ private:
         int firstIndex;
         int indexCount;
     };
+    // One quad or fan of a run, as recorded.
+    struct Shape {
+        int run;
+        int firstVertex;
+        int vertexCount;
+        int firstIndex;
+        int indexCount;
+        // The frame pixels it may touch, within its run's clip.
+        SDL_Rect bounds;
+        // SDL draws the part within any clip exactly as that part of the
+        // whole: an unstretched, unturned copy on whole pixels, one colour.
+        bool cuttable;
+    };
     struct Scene {
         std::vector<Run> runs;
+        std::vector<Shape> shapes;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         bool valid = false;
     };
     void Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount);
+    void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
+    bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.
     bool Clip(const BatchKey& key, SDL_Vertex corners[4]) const;
     void Append(const BatchKey& key);
@@ -102,6 +130,9 @@ private:
     BatchKey key_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // Shapes collected since the last Flush, while recording (positions
+    // within vertices_ and indices_).
+    std::vector<Shape> shapes_;
     long long flushes_ = 0;
     bool recording_ = false;
     Scene scene_;

@@ -1,13 +1,11 @@
 #include "sdl/renderer/SdlRenderer.h"
 
-#include "Common/Grafik/ImageData.h"
 #include "Common/Grafik/PixelFormat.h"
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
 #include "platform/SdlRendererChoice.h"
 #include "platform/SdlWindow.h"
 #include "sdl/renderer/GlyphFont.h"
-#include "sdl/renderer/ImageUpload.h"
 #include "sdl/renderer/RendererStates.h"
 #include "sdl/renderer/SdlTexture.h"
 #include "sdl/renderer/TgaWriter.h"
@@ -91,6 +89,7 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    software_ = std::strcmp(info.name, "software") == 0;
     // SDL's software renderer reports the vsync asked for but never waits:
     // the shell paces it.
     vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -174,6 +173,9 @@ bool SdlRenderer::CreateFrame(int width, int height) {
     SDL_SetTextureScaleMode(frame_, frameScale_);
     width_ = width;
     height_ = height;
+    // A new frame holds no scene: the next one is drawn whole.
+    texturesChanged_ = true;
+    dirtyAll_ = true;
     // A new frame starts black rather than with whatever memory it got.
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -291,6 +293,7 @@ void SdlRenderer::DrawRecorded() {
     batch_.StopRecording();
     ++scenesDrawn_;
     sceneChanged_ = true;
+    dirtyAll_ = true;
     // The rest of this scene is drawn at once, and the next one in full.
     texturesChanged_ = true;
     ApplyClip();
@@ -299,10 +302,28 @@ void SdlRenderer::DrawRecorded() {
 void SdlRenderer::EndScene() {
     batch_.Flush();
     if (batch_.Recording()) {
-        sceneChanged_ = texturesChanged_ || batch_.DiffersFromLast();
-        if (sceneChanged_) {
+        SDL_Rect area{0, 0, 0, 0};
+        const QuadBatch::Change change = texturesChanged_
+                                             ? QuadBatch::Change::Everything
+                                             : batch_.ChangedArea({0, 0, width_, height_}, area);
+        if (change == QuadBatch::Change::Everything) {
             ClearFrame();
             batch_.Replay();
+            dirtyAll_ = true;
+        } else if (change == QuadBatch::Change::Area) {
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &area);
+            batch_.ReplayWithin(area);
+            SDL_Rect both = area;
+            if (dirty_.w > 0 && dirty_.h > 0) {
+                SDL_UnionRect(&dirty_, &area, &both);
+            }
+            dirty_ = both;
+        }
+        if (change != QuadBatch::Change::None) {
+            sceneChanged_ = true;
             ++scenesDrawn_;
         }
         batch_.EndRecording();
@@ -328,6 +349,8 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     if (!sceneChanged_ && !exposed_ && place == presented_) {
         return; // the window shows this picture already
     }
+    const bool dirtyOnly =
+        !exposed_ && place == presented_ && source == nullptr && target == nullptr && !dirtyAll_;
     sceneChanged_ = false;
     exposed_ = false;
     presented_ = place;
@@ -335,6 +358,12 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     ++framesPresented_;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool presented = dirtyOnly && PresentDirty(mapping);
+    dirtyAll_ = false;
+    dirty_ = SDL_Rect{0, 0, 0, 0};
+    if (presented) {
+        return;
+    }
     // Whole-number scales stay sharp; any other scale (a window smaller than
     // the frame, or a picture filling the screen) gets a smoothed picture
     // instead of dropped or doubled lines.
@@ -362,6 +391,37 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
         SDL_RenderCopy(renderer_, frame_, &from, &to);
     }
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::PresentDirty(const Platform::ClientMapping& mapping) {
+    SDL_Window* window = Platform::SdlWindowOf(window_);
+    if (!software_ || window == nullptr || mapping.Fractional() || width_ <= 0 || height_ <= 0 ||
+        mapping.viewWidth % width_ != 0 ||
+        mapping.viewWidth / width_ != mapping.viewHeight / height_ ||
+        mapping.viewHeight % height_ != 0) {
+        return false;
+    }
+    if (dirty_.w <= 0 || dirty_.h <= 0) {
+        return true; // drawn, but nothing of it differs
+    }
+    // The frame at a whole-number scale: the rectangle maps exactly, and
+    // the rest of the window keeps what it shows.
+    const int scale = mapping.viewWidth / width_;
+    SDL_Rect to{mapping.viewX + dirty_.x * scale, mapping.viewY + dirty_.y * scale,
+                dirty_.w * scale, dirty_.h * scale};
+    if (frameScale_ != SDL_ScaleModeNearest) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+        frameScale_ = SDL_ScaleModeNearest;
+    }
+    SDL_RenderCopy(renderer_, frame_, &dirty_, &to);
+    SDL_RenderFlush(renderer_);
+    // The software renderer draws into the window's surface; this shows the
+    // rectangle of it, as SDL_RenderPresent shows the whole.
+    if (SDL_UpdateWindowSurfaceRects(window, &to, 1) != 0) {
+        NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
+    }
+    return true;
 }
 
 bool SdlRenderer::ToggleFullscreen() {
@@ -429,131 +489,6 @@ void SdlRenderer::ApplyClip() {
     if (renderer_ != nullptr && frame_ != nullptr && SDL_GetRenderTarget(renderer_) == frame_) {
         SDL_RenderSetClipRect(renderer_, &clip);
     }
-}
-
-SdlTexture* SdlRenderer::Own(const Zandrel::XTexture* texture) const {
-    if (texture == nullptr || textureSet_.count(texture) == 0) {
-        return nullptr;
-    }
-    return static_cast<SdlTexture*>(const_cast<Zandrel::XTexture*>(texture));
-}
-
-GlyphFont* SdlRenderer::OwnFont(const Zandrel::XFont* font) const {
-    if (font == nullptr) {
-        return nullptr;
-    }
-    if (font == defaultFont_.get()) {
-        return defaultFont_.get();
-    }
-    for (const auto& own : fonts_) {
-        if (own.get() == font) {
-            return own.get();
-        }
-    }
-    return nullptr;
-}
-
-Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format) {
-    return MakeTexture(width, height, format, true);
-}
-
-Zandrel::XTexture* SdlRenderer::MakeTexture(int width, int height, int format, bool clear) {
-    if (renderer_ == nullptr) {
-        NRV::DebugPrint("SdlRenderer::CreateTexture Not initialised");
-        return nullptr;
-    }
-    if (NRV::Graphic::BitsPerPixel(format) == 0) {
-        NRV::DebugPrint("SdlRenderer::CreateTexture Unknown format %d", format);
-        return nullptr;
-    }
-    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
-        NRV::DebugPrint("SdlRenderer::CreateTexture Size %d x %d not within 1..%d", width, height,
-                        maxTextureSize_);
-        return nullptr;
-    }
-    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, width, height);
-    if (sdl == nullptr) {
-        NRV::DebugPrint("SdlRenderer::CreateTexture %s", SDL_GetError());
-        return nullptr;
-    }
-    texturesChanged_ = true; // it may sit where a freed texture was
-    if (!clear) {
-        textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
-        textureSet_.insert(textures_.back().get());
-        return textures_.back().get();
-    }
-    // Fresh textures are transparent black, a few lines at a time.
-    const int lines = std::max(1, std::min(height, (1 << 20) / (width * 4)));
-    std::vector<std::uint32_t> zeros(std::size_t(width) * std::size_t(lines), 0);
-    for (int y = 0; y < height; y += lines) {
-        SDL_Rect rows{0, y, width, std::min(lines, height - y)};
-        SDL_UpdateTexture(sdl, &rows, zeros.data(), width * 4);
-    }
-    textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
-    textureSet_.insert(textures_.back().get());
-    texturesChanged_ = true; // it may sit where a freed texture was
-    return textures_.back().get();
-}
-
-void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
-    SdlTexture* own = Own(texture);
-    if (own == nullptr) {
-        return;
-    }
-    if (inScene_) {
-        DrawRecorded();
-    }
-    if (batch_.Uses(own)) {
-        batch_.Flush();
-    }
-    texturesChanged_ = true;
-    if (stageTexture_ == texture) {
-        stageTexture_ = nullptr;
-    }
-    textureSet_.erase(own);
-    textures_.erase(std::find_if(textures_.begin(), textures_.end(),
-                                 [own](const auto& t) { return t.get() == own; }));
-}
-
-void SdlRenderer::SetTexture(int stage, Zandrel::XTexture* texture) {
-    if (stage == 0) {
-        stageTexture_ = texture;
-    }
-}
-
-bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::ImageData& image) {
-    SdlTexture* own = Own(texture);
-    if (own == nullptr) {
-        NRV::DebugPrint("SdlRenderer::FillTexture Not a texture of this renderer");
-        return false;
-    }
-    std::vector<std::uint32_t> pixels;
-    if (!ImageToArgb(image, !own->HasAlpha(), pixels)) {
-        return false;
-    }
-    const int width = std::min(image.Width(), own->Width());
-    const int height = std::min(image.Height(), own->Height());
-    if (width < image.Width() || height < image.Height()) {
-        NRV::DebugPrint("SdlRenderer::FillTexture Image %d x %d cut to the texture's %d x %d",
-                        image.Width(), image.Height(), own->Width(), own->Height());
-    }
-    if (inScene_) {
-        DrawRecorded();
-    }
-    if (batch_.Uses(own)) {
-        batch_.Flush();
-    }
-    texturesChanged_ = true;
-    SDL_Rect area{0, 0, width, height};
-    if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
-        NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
-        return false;
-    }
-    own->SetOpaque(width == own->Width() && height == own->Height() &&
-                   std::all_of(pixels.begin(), pixels.end(),
-                               [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
-    return true;
 }
 
 void SdlRenderer::SetLight(const Zandrel::tLight& light) {

@@ -13,9 +13,13 @@
 // are smoothed.
 // A scene is recorded between BeginScene and EndScene and drawn into the
 // frame (cleared to opaque black first) at EndScene only when it differs
-// from the scene before; a Present after an unchanged scene shows nothing
-// new and returns at once, unless the window was exposed or the picture's
-// place changed. Changing or freeing textures makes the next scene draw.
+// from the scene before, and then only within the rectangle that holds the
+// differences (QuadBatch::ChangedArea; the picture is the same as a whole
+// drawing's). A Present after an unchanged scene shows nothing new and
+// returns at once, unless the window was exposed or the picture's place
+// changed; with SDL's software renderer at a whole-number scale it hands
+// the window only the rectangles drawn since the last Present. Changing or
+// freeing textures makes the next scene draw whole.
 // Drawing outside BeginScene and EndScene is ignored. SaveScreenshot stores
 // the frame as it was last drawn. Full screen is the desktop's
 // (Window::SetFullscreen); the display mode of the screen is never changed,
@@ -38,9 +42,13 @@
 // and states: RendererStates.h.
 //
 // Media assets: with a registry that holds "AssetLoader", Initialize
-// attaches to every Image asset its texture (decoded by the registry's
-// "ImageLoader"), to every ImageSection its section record and to every Font
-// its font, then sends "AssetsLoaded" to "GUI" on behalf of the loader.
+// attaches to every Image asset its texture, to every ImageSection its
+// section record and to every Font its font, then sends "AssetsLoaded" to
+// "GUI" on behalf of the loader. An image's texture takes its size from the
+// file's header (the registry's "ImageLoader" reads it) and is decoded, by
+// the same service, when something first draws it: pictures no screen
+// shows take no memory, and start-up decodes none. A picture that fails to
+// decode then is reported and draws nothing.
 // Relative files are in the program's folder, absolute ones are taken as
 // they are. An asset that cannot be built is reported and left without an
 // object (a section whose image is missing among them). Release
@@ -51,6 +59,7 @@
 // renderer's: a section with another texture, like one without, draws
 // nothing.
 
+#include "platform/ClientMapping.h"
 #include "plugins/XRenderer.h"
 #include "sdl/renderer/AssetAttachments.h"
 #include "sdl/renderer/QuadBatch.h"
@@ -140,11 +149,22 @@ public:
 private:
     static int WatchWindowEvents(void* self, SDL_Event* event);
     void ClearFrame();
+    // Hands the window only the part of the frame drawn since the last
+    // Present; false when that cannot be done (the caller presents whole).
+    bool PresentDirty(const Platform::ClientMapping& mapping);
     // Draws the scene recorded so far at once, before something it uses
     // changes; the rest of the scene is drawn directly.
     void DrawRecorded();
+    Zandrel::XTexture* MakeTexture(int width, int height, int format);
     // clear false: the caller fills every texel at once (decoded images).
-    Zandrel::XTexture* MakeTexture(int width, int height, int format, bool clear);
+    SDL_Texture* NewSdlTexture(int width, int height, bool clear);
+    bool SizeAllowed(int width, int height) const;
+    // The texture ready to draw: its file decoded now if it waits for that;
+    // null when it has no pixels.
+    SdlTexture* Ready(SdlTexture* texture);
+    // Copies the picture into the texture (cut to it); the caller has
+    // flushed whatever drawing uses the texture.
+    bool Upload(SdlTexture& texture, const NRV::Graphic::ImageData& image);
     bool CreateFrame(int width, int height);
     bool CreateWhite();
     void ResizeFrame(int width, int height);
@@ -188,6 +208,12 @@ private:
     bool texturesChanged_ = true;
     // The window lost its picture (exposed, shown, resized).
     bool exposed_ = true;
+    // SDL's software renderer, drawing into the window's surface.
+    bool software_ = false;
+    // What was drawn into the frame since the last Present: everything, or
+    // the frame rectangle dirty_.
+    bool dirtyAll_ = true;
+    SDL_Rect dirty_{0, 0, 0, 0};
     long long scenesDrawn_ = 0;
     long long framesPresented_ = 0;
     // Source, target and the window's view of the picture last presented.

@@ -11,6 +11,7 @@
 #include "platform/DebugOutput.h"
 #include "sdl/renderer/GlyphFont.h"
 #include "sdl/renderer/SdlRenderer.h"
+#include "sdl/renderer/SdlTexture.h"
 #include "support/NumberText.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ void SdlRenderer::AttachImages(IAssetLoader& loader, NRV::IEnvironment& registry
     if (count == 0) {
         return;
     }
-    // Our own codecs decode every picture, through the registry's service:
+    // Our own codecs read every picture, through the registry's service:
     // the plug-in's copy of the process-wide manager would be a second one.
     auto* images =
         static_cast<NRV::Graphic::IImageFormatManager*>(registry.GetService("ImageLoader"));
@@ -79,26 +80,20 @@ void SdlRenderer::AttachImages(IAssetLoader& loader, NRV::IEnvironment& registry
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const std::string file = AssetFile(loader.AssetAttribute(AT_IMAGE, i, "File"));
-        std::unique_ptr<NRV::Graphic::ImageData> image = images->LoadImage(file);
-        if (image == nullptr) {
+        std::string file = AssetFile(loader.AssetAttribute(AT_IMAGE, i, "File"));
+        int width = 0;
+        int height = 0;
+        if (!images->ImageSize(file, width, height) || !SizeAllowed(width, height)) {
             NRV::DebugPrint("SdlRenderer::AttachAssets Image %s not loaded",
                             loader.AssetAttribute(AT_IMAGE, i, "Name").c_str());
             continue;
         }
-        int format = image->Format();
-        if (NRV::Graphic::BitsPerPixel(format) == 0) {
-            format = NRV::Graphic::IDF_A8R8G8B8;
-        }
-        Zandrel::XTexture* texture = MakeTexture(image->Width(), image->Height(), format, false);
-        if (texture == nullptr) {
-            continue;
-        }
-        if (!FillTexture(texture, *image)) {
-            ReleaseTexture(texture);
-            continue;
-        }
-        assets_.Attach(AT_IMAGE, i, std::make_unique<Zandrel::Asset::XAssetImage>(texture));
+        // Decoded when first drawn (Ready).
+        textures_.push_back(std::make_unique<SdlTexture>(std::move(file), width, height));
+        textureSet_.insert(textures_.back().get());
+        texturesChanged_ = true;
+        assets_.Attach(AT_IMAGE, i,
+                       std::make_unique<Zandrel::Asset::XAssetImage>(textures_.back().get()));
     }
 }
 

@@ -117,8 +117,11 @@ BatchKey SdlRenderer::Untextured() const {
 void SdlRenderer::DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight,
                            Zandrel::Vector3 bottomLeft, Zandrel::Vector3 bottomRight,
                            const Zandrel::tImageSection& section, std::uint32_t colour) {
-    SdlTexture* texture = Own(section.Texture);
-    if (!inScene_ || texture == nullptr) {
+    if (!inScene_) {
+        return;
+    }
+    SdlTexture* texture = Ready(Own(section.Texture));
+    if (texture == nullptr) {
         return;
     }
     const SDL_FPoint corners[4] = {ToFrame(topLeft), ToFrame(topRight), ToFrame(bottomRight),
@@ -128,8 +131,11 @@ void SdlRenderer::DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight,
 
 void SdlRenderer::DrawSection(float x, float y, const Zandrel::tImageSection& section,
                               std::uint32_t colour, float w, float h, float) {
-    SdlTexture* texture = Own(section.Texture);
-    if (!inScene_ || texture == nullptr) {
+    if (!inScene_) {
+        return;
+    }
+    SdlTexture* texture = Ready(Own(section.Texture));
+    if (texture == nullptr) {
         return;
     }
     float naturalWidth = float(section.Width >= 0 ? section.Width : texture->Width());

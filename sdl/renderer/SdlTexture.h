@@ -3,10 +3,17 @@
 // A texture of the SDL renderer. Whatever pixel format the caller asks for,
 // the pixels are kept as 32-bit ARGB; Format() reports the caller's code,
 // and a format without alpha is filled opaque.
+//
+// A texture may wait for its pixels: made with a source file and no SDL
+// texture, it knows its size (from the file's header) but holds no memory
+// until the renderer decodes the file at its first drawing (Adopt). Until
+// then Format() is 32-bit ARGB; after, the decoded picture's.
 
 #include "plugins/RenderTypes.h"
 
 #include <SDL.h>
+
+#include <string>
 
 namespace SdlRender {
 
@@ -14,6 +21,8 @@ class SdlTexture : public Zandrel::XTexture {
 public:
     // Takes ownership of the SDL texture.
     SdlTexture(SDL_Texture* texture, int width, int height, int format);
+    // A texture whose pixels are decoded from the file when first drawn.
+    SdlTexture(std::string source, int width, int height);
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -22,7 +31,13 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
+    // Null while the pixels wait for decoding, or when that failed.
     SDL_Texture* Handle() const { return texture_; }
+    // The file still to be decoded, empty when there is none.
+    const std::string& Source() const { return source_; }
+    // The pixels' own texture, taking ownership, in the decoded format; the
+    // source is done with (also when decoding failed: adopt null).
+    void Adopt(SDL_Texture* texture, int format);
     bool HasAlpha() const { return hasAlpha_; }
     // Whether every texel is opaque (set by whoever fills it): blending it
     // at full alpha is a plain copy, which SDL's software renderer does
@@ -37,6 +52,7 @@ public:
 
 private:
     SDL_Texture* texture_;
+    std::string source_;
     int width_;
     int height_;
     int format_;

@@ -46,12 +46,16 @@ void SdlSound::AttachAssets(NRV::IEnvironment* environment) {
         if (file.empty() || file.front() != '/') {
             file = Zandrel::Asset::AppPath("%s", file.c_str());
         }
-        std::intptr_t handle = LoadEffect(file);
-        if (handle == 0) {
-            NRV::DebugPrint("SdlSound::AttachAssets Sound %s not loaded",
-                            loader->AssetAttribute(AT_SOUND, i, "Name").c_str());
+        file = ResolveMediaPath(file);
+        if (SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb")) {
+            SDL_RWclose(probe);
+        } else {
+            NRV::DebugPrint("SdlSound::AttachAssets Sound %s not loaded: %s",
+                            loader->AssetAttribute(AT_SOUND, i, "Name").c_str(), SDL_GetError());
             continue;
         }
+        std::intptr_t handle = nextHandle_++;
+        effects_[handle].file = file;
         assets_.Attach(AT_SOUND, i, std::make_unique<Zandrel::Asset::XAssetSound>(handle));
     }
 }
@@ -67,8 +71,10 @@ void SdlSound::Release() {
     // The attachments go before the effects their handles name.
     assets_.Release();
     Mix_HaltChannel(-1);
-    for (auto& [handle, chunk] : effects_) {
-        Mix_FreeChunk(chunk);
+    for (auto& [handle, effect] : effects_) {
+        if (effect.chunk != nullptr) {
+            Mix_FreeChunk(effect.chunk);
+        }
     }
     effects_.clear();
     CloseMixer();
@@ -94,7 +100,11 @@ bool SdlSound::Play(std::intptr_t sound, int) {
         NRV::DebugPrint("SdlSound::Play Unknown sound %lld", static_cast<long long>(sound));
         return false;
     }
-    int channel = Mix_PlayChannel(-1, found->second, 0);
+    Mix_Chunk* chunk = Decoded(found->second);
+    if (chunk == nullptr) {
+        return false;
+    }
+    int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         // Every channel busy: the effect is dropped, as a crowded scene
         // would drown it anyway.
@@ -117,8 +127,19 @@ std::intptr_t SdlSound::LoadEffect(const std::string& path) {
         return 0;
     }
     std::intptr_t handle = nextHandle_++;
-    effects_[handle] = chunk;
+    effects_[handle].chunk = chunk;
     return handle;
+}
+
+Mix_Chunk* SdlSound::Decoded(Effect& effect) {
+    if (effect.chunk == nullptr && !effect.file.empty()) {
+        effect.chunk = Mix_LoadWAV(effect.file.c_str());
+        if (effect.chunk == nullptr) {
+            NRV::DebugPrint("SdlSound::Play %s: %s", effect.file.c_str(), Mix_GetError());
+        }
+        effect.file.clear();
+    }
+    return effect.chunk;
 }
 
 void SdlSound::ReleaseEffect(std::intptr_t sound) {
@@ -127,7 +148,9 @@ void SdlSound::ReleaseEffect(std::intptr_t sound) {
         return;
     }
     // Mix_FreeChunk halts the channels that still play it.
-    Mix_FreeChunk(found->second);
+    if (found->second.chunk != nullptr) {
+        Mix_FreeChunk(found->second.chunk);
+    }
     effects_.erase(found);
 }
 

@@ -12,12 +12,14 @@
 //
 // Works on SDL's dummy audio driver, so the program runs headless.
 //
-// Sound assets: with a registry that holds "AssetLoader", Initialize loads
+// Sound assets: with a registry that holds "AssetLoader", Initialize gives
 // the "File" of every Sound asset (relative to the program's folder, or
-// absolute) and attaches an object whose Get("Sound") gives its handle; an
-// effect that cannot be loaded is reported and its asset left without an
-// object. Release detaches and frees them before the effects
-// (AssetAttachments.h has the ownership rule).
+// absolute) a handle and attaches an object whose Get("Sound") gives it; a
+// file that cannot be opened is reported and its asset left without an
+// object. An asset's file is decoded when it is first played, so effects
+// that are never heard take no memory; one that cannot be decoded then is
+// reported and stays silent. Release detaches and frees them before the
+// effects (AssetAttachments.h has the ownership rule).
 
 #include "plugins/XSound.h"
 #include "sdl/renderer/AssetAttachments.h"
@@ -51,14 +53,23 @@ public:
     int Volume() const { return volume_; }
 
 private:
+    // A decoded effect, or the file it is decoded from on first play.
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        std::string file;
+    };
+
     // Mix_Volume's scale of the current volume.
     int MixerVolume() const;
     void AttachAssets(NRV::IEnvironment* environment);
+    // The effect's samples, decoded now if they were not yet; null when the
+    // file cannot be decoded (reported once: the file is forgotten).
+    Mix_Chunk* Decoded(Effect& effect);
 
     bool open_ = false;
     int volume_ = 100;
     std::intptr_t nextHandle_ = 1;
-    std::map<std::intptr_t, Mix_Chunk*> effects_;
+    std::map<std::intptr_t, Effect> effects_;
     NRV::IEnvironment* environment_ = nullptr;
     SdlRender::AssetAttachments assets_;
 };

@@ -280,6 +280,58 @@ TEST_F(SdlMediaAssetsTest, AssetsThatCannotBeBuiltAreReportedUnderTheOperationTh
     ownSound.Release();
 }
 
+TEST_F(SdlMediaAssetsTest, DamagedPicturesAndSoundsAreReportedWhenFirstUsed) {
+    // Their headers pass, so they are attached; what is wrong shows only
+    // when they are decoded, at the first drawing or playing.
+    GrafikTest::PngSpec png;
+    png.width = 4;
+    png.height = 2;
+    png.rows.assign(8, 7);
+    std::vector<std::uint8_t> encoded = GrafikTest::EncodePng(png);
+    std::ofstream(File("broken.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(encoded.data()), 40);
+    std::ofstream(File("garbled.wav"), std::ios::binary) << "RIFF....WAVEnot a sound at all";
+    std::ofstream(File("more.assetproject"))
+        << "<AssetProject>\n"
+           "<AssetGroup Type=\"Image\"><Image Name=\"broken\" File=\""
+        << File("broken.png")
+        << "\"/></AssetGroup>\n"
+           "<AssetGroup Type=\"ImageSection\"><Section Name=\"broken.whole\" "
+           "Image=\"broken\"/></AssetGroup>\n"
+           "<AssetGroup Type=\"Sound\"><Sound Name=\"Garbled\" File=\""
+        << File("garbled.wav") << "\"/></AssetGroup>\n</AssetProject>\n";
+    ASSERT_TRUE(loader.LoadProject(File("more.assetproject")));
+    renderer->Release();
+    sound->Release();
+    SdlRender::SdlRenderer ownRenderer;
+    SdlMedia::SdlSound ownSound;
+    NRV::DebugCapture capture;
+    ASSERT_TRUE(ownSound.Initialize(&registry, window.get(), 16));
+    ASSERT_TRUE(ownRenderer.Initialize(640, 480, 16, window.get(), false, &registry));
+    Zandrel::XTexture* broken = Texture("broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->Width(), 4);
+    EXPECT_EQ(broken->Height(), 2);
+    auto* garbled = static_cast<std::intptr_t*>(Part(AT_SOUND, "Garbled", "Sound"));
+    ASSERT_NE(garbled, nullptr);
+    EXPECT_FALSE(capture.Contains("broken"));
+    EXPECT_FALSE(capture.Contains("Garbled"));
+
+    ASSERT_TRUE(ownRenderer.BeginScene());
+    ownRenderer.SetBlendMode(SdlRender::BLEND_OPAQUE_COLOUR);
+    ownRenderer.DrawSection(0, 0, *Section("broken.whole"), 0xFFFFFFFF, 40, 40, 0);
+    ownRenderer.EndScene();
+    EXPECT_TRUE(capture.Contains("SdlRenderer::Draw Image"));
+    ASSERT_TRUE(ownRenderer.SaveScreenshot(File("shot.tga")));
+    EXPECT_EQ(SdlTest::ReadTga(File("shot.tga")).At(20, 20), 0xFF000000u);
+
+    EXPECT_FALSE(ownSound.Play(*garbled, 0));
+    EXPECT_TRUE(capture.Contains("SdlSound::Play"));
+    EXPECT_TRUE(ownSound.Play(*static_cast<std::intptr_t*>(Part(AT_SOUND, "Beep", "Sound")), 0));
+    ownRenderer.Release();
+    ownSound.Release();
+}
+
 TEST_F(SdlMediaAssetsTest, RendererTellsTheGuiOnBehalfOfTheLoader) {
     EXPECT_EQ(gui.received, std::vector<std::string>{"AssetLoader.AssetsLoaded"});
 }

@@ -468,6 +468,58 @@ TEST_F(SdlRendererTest, OpaqueFormatsIgnoreTheImagesAlpha) {
     EXPECT_EQ(shot.Rgb(14, 13), 0u);
 }
 
+// A scene that changed in part is drawn again only where it changed; the
+// frame must come out as a drawing of the whole scene would make it.
+TEST_F(SdlRendererTest, PartlyChangedScenesComeOutAsWholeDrawings) {
+    Zandrel::XTexture* picture = renderer->CreateTexture(640, 480, 7);
+    NRV::Graphic::ImageData pattern;
+    pattern.CreateData(640, 480, NRV::Graphic::IDF_A8R8G8B8);
+    for (int y = 0; y < 480; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(pattern.LineData(y));
+        for (int x = 0; x < 640; ++x) {
+            line[x] = 0xFF000000u | std::uint32_t(x * 7 % 256) << 16 |
+                      std::uint32_t(y * 3 % 256) << 8 | std::uint32_t((x ^ y) & 0xFF);
+        }
+    }
+    ASSERT_TRUE(renderer->FillTexture(picture, pattern));
+    Zandrel::tImageSection whole;
+    whole.Texture = picture;
+    whole.UpdateCoordinates();
+    Zandrel::tImageSection corner = whole;
+    corner.X = 5;
+    corner.Y = 7;
+    corner.Width = 20;
+    corner.Height = 16;
+    corner.UpdateCoordinates();
+    Zandrel::XFont* font = renderer->CreateDefaultFont();
+    ASSERT_NE(font, nullptr);
+    auto scene = [&](float x, const char* text) {
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->SetBlendMode(SdlRender::BLEND_ALPHA_TEXTURED);
+        renderer->DrawSection(0, 0, whole, 0xFFFFFFFF, -1, -1, 0);
+        renderer->DrawSection(x, 300.5f, corner, 0xFFFFFFFF, 50, 33, 0); // stretched
+        renderer->DrawSection(x + 3, 340, corner, 0x80FFFFFF, -1, -1, 0);
+        renderer->DrawSection(200, 100, corner, 0xFF80FF80, -1, -1, 0); // still
+        renderer->DrawText(font, x, 320, text, 0xFFFFFF00, 0);
+        renderer->SetBlendMode(SdlRender::BLEND_ALPHA_COLOUR);
+        renderer->DrawBox(0, 310, 640, 20, 0x80102030, 0x80102030, 0x80102030, 0x80102030, 0);
+    };
+    scene(10, "Tinmarch");
+    Shot();
+    scene(37.25f, "Tin soldiers");
+    SdlTest::Picture partly = Shot();
+    // A new texture makes the next scene draw whole.
+    renderer->CreateTexture(1, 1, 7);
+    scene(37.25f, "Tin soldiers");
+    SdlTest::Picture wholly = Shot();
+    ASSERT_EQ(partly.argb.size(), wholly.argb.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < partly.argb.size(); ++i) {
+        differing += partly.argb[i] != wholly.argb[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SdlRendererTest, NothingIsDrawnOutsideAScene) {
     renderer->SetBlendMode(SdlRender::BLEND_OPAQUE_COLOUR);
     renderer->DrawBox(0, 0, 640, 480, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0);
@@ -560,6 +612,12 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
         // for the refresh: either way the shell paces itself.
         EXPECT_FALSE(renderer.PresentWaitedForRefresh());
     }
+    // A frame of a new size holds no scene yet: the same (empty) one is drawn.
+    renderer.SetDisplayMode(320, 240, 0, 0);
+    const long long drawn = renderer.ScenesDrawn();
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.EndScene();
+    EXPECT_EQ(renderer.ScenesDrawn() - drawn, 1);
     renderer.Release();
 }
 

@@ -176,8 +176,55 @@ TEST(PngFile, OnlyNamesEndingInPngAreRead) {
     EXPECT_NE(format.LoadImage(dir.File("a.PnG")), nullptr);
     EXPECT_FALSE(format.IsFileOfType(dir.File("a.dat")));
     EXPECT_EQ(format.LoadSet(dir.File("a.dat")), nullptr);
+    int width = 0, height = 0;
+    EXPECT_TRUE(format.ReadSize(dir.File("a.PnG"), width, height));
+    EXPECT_EQ(width, 1);
+    EXPECT_FALSE(format.ReadSize(dir.File("a.dat"), width, height));
     EXPECT_FALSE(format.CanSave(nullptr));
     EXPECT_FALSE(format.Save(dir.File("b.png"), nullptr, nullptr));
+}
+
+TEST(PngSize, HeaderGivesTheSizeOfThePictureWithoutDecodingIt) {
+    PngSpec spec;
+    spec.width = 300;
+    spec.height = 7;
+    spec.rows.assign(300 * 7, 9);
+    Bytes good = GrafikTest::EncodePng(spec);
+    // Only the first 24 bytes are read: the rest may be missing.
+    Bytes headerOnly(good.begin(), good.begin() + 24);
+    Bytes notIhdr = good;
+    notIhdr[12] = 'X';
+    Bytes zeroWide = good;
+    zeroWide[16] = zeroWide[17] = zeroWide[18] = zeroWide[19] = 0;
+    // 70000 pixels high is past the side's limit.
+    Bytes huge = good;
+    huge[20] = 0;
+    huge[21] = 0x01;
+    huge[22] = 0x11;
+    huge[23] = 0x70;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"whole", good, true},        {"header only", headerOnly, true},
+        {"not IHDR", notIhdr, false}, {"zero wide", zeroWide, false},
+        {"huge", huge, false},        {"short", Bytes(good.begin(), good.begin() + 20), false},
+    };
+    for (const Case& c : cases) {
+        NRV::DebugCapture capture;
+        int width = -1, height = -1;
+        EXPECT_EQ(CFormatPNG::HeaderSize(c.bytes.data(), c.bytes.size(), width, height), c.read)
+            << c.name;
+        if (c.read) {
+            EXPECT_EQ(width, 300) << c.name;
+            EXPECT_EQ(height, 7) << c.name;
+        } else {
+            EXPECT_EQ(width, -1) << c.name;
+            EXPECT_FALSE(capture.Messages().empty()) << c.name;
+        }
+    }
 }
 
 TEST(PngHostile, DamagedFilesEndTheLoadWithNull) {

@@ -81,6 +81,12 @@ TEST_F(ImageFormatManagerTest, FormatThatRecognisesButFailsDoesNotStopTheWalk) {
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(format->FormatName(), "TGA Image");
     EXPECT_EQ(set->Frames[0]->Layers[0]->Image->RawPixel(0, 0), 0x090807u);
+    // The size is asked the same way, of the format that can read it.
+    int width = 0, height = 0;
+    EXPECT_TRUE(manager.ImageSize(dir.File("odd.png"), width, height));
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 1);
+    EXPECT_FALSE(manager.ImageSize(dir.File("missing.png"), width, height));
 }
 
 TEST(ImageFormatManagerRegistry, LaterFormatReplacesEarlierUnderOneName) {

@@ -1,0 +1,195 @@
+// The renderer's textures: made, decoded when first drawn, filled and freed.
+
+#include "Common/Grafik/IImageFormatManager.h"
+#include "Common/Grafik/ImageData.h"
+#include "Common/Grafik/PixelFormat.h"
+#include "core/IEnvironment.h"
+#include "platform/DebugOutput.h"
+#include "sdl/renderer/GlyphFont.h"
+#include "sdl/renderer/ImageUpload.h"
+#include "sdl/renderer/SdlRenderer.h"
+#include "sdl/renderer/SdlTexture.h"
+
+#include <algorithm>
+
+namespace SdlRender {
+
+SdlTexture* SdlRenderer::Own(const Zandrel::XTexture* texture) const {
+    if (texture == nullptr || textureSet_.count(texture) == 0) {
+        return nullptr;
+    }
+    return static_cast<SdlTexture*>(const_cast<Zandrel::XTexture*>(texture));
+}
+
+GlyphFont* SdlRenderer::OwnFont(const Zandrel::XFont* font) const {
+    if (font == nullptr) {
+        return nullptr;
+    }
+    if (font == defaultFont_.get()) {
+        return defaultFont_.get();
+    }
+    for (const auto& own : fonts_) {
+        if (own.get() == font) {
+            return own.get();
+        }
+    }
+    return nullptr;
+}
+
+Zandrel::XTexture* SdlRenderer::CreateTexture(int width, int height, int format) {
+    return MakeTexture(width, height, format);
+}
+
+bool SdlRenderer::SizeAllowed(int width, int height) const {
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture Size %d x %d not within 1..%d", width, height,
+                        maxTextureSize_);
+        return false;
+    }
+    return true;
+}
+
+Zandrel::XTexture* SdlRenderer::MakeTexture(int width, int height, int format) {
+    if (renderer_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture Not initialised");
+        return nullptr;
+    }
+    if (NRV::Graphic::BitsPerPixel(format) == 0) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture Unknown format %d", format);
+        return nullptr;
+    }
+    if (!SizeAllowed(width, height)) {
+        return nullptr;
+    }
+    SDL_Texture* sdl = NewSdlTexture(width, height, true);
+    if (sdl == nullptr) {
+        return nullptr;
+    }
+    textures_.push_back(std::make_unique<SdlTexture>(sdl, width, height, format));
+    textureSet_.insert(textures_.back().get());
+    texturesChanged_ = true; // it may sit where a freed texture was
+    return textures_.back().get();
+}
+
+SDL_Texture* SdlRenderer::NewSdlTexture(int width, int height, bool clear) {
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, width, height);
+    if (sdl == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateTexture %s", SDL_GetError());
+        return nullptr;
+    }
+    if (clear) {
+        // Fresh textures are transparent black, a few lines at a time.
+        const int lines = std::max(1, std::min(height, (1 << 20) / (width * 4)));
+        std::vector<std::uint32_t> zeros(std::size_t(width) * std::size_t(lines), 0);
+        for (int y = 0; y < height; y += lines) {
+            SDL_Rect rows{0, y, width, std::min(lines, height - y)};
+            SDL_UpdateTexture(sdl, &rows, zeros.data(), width * 4);
+        }
+    }
+    return sdl;
+}
+
+SdlTexture* SdlRenderer::Ready(SdlTexture* texture) {
+    if (texture == nullptr || texture->Source().empty()) {
+        return texture != nullptr && texture->Handle() != nullptr ? texture : nullptr;
+    }
+    // A texture never drawn is in no recorded or collected drawing, so its
+    // pixels can arrive in the middle of a scene.
+    const std::string file = texture->Source();
+    auto* images =
+        registry_ != nullptr
+            ? static_cast<NRV::Graphic::IImageFormatManager*>(registry_->GetService("ImageLoader"))
+            : nullptr;
+    std::unique_ptr<NRV::Graphic::ImageData> image =
+        images != nullptr ? images->LoadImage(file) : nullptr;
+    if (image == nullptr) {
+        NRV::DebugPrint("SdlRenderer::Draw Image %s not loaded", file.c_str());
+        texture->Adopt(nullptr, texture->Format());
+        return nullptr;
+    }
+    int format = image->Format();
+    if (NRV::Graphic::BitsPerPixel(format) == 0) {
+        format = NRV::Graphic::IDF_A8R8G8B8;
+    }
+    const bool whole = image->Width() == texture->Width() && image->Height() == texture->Height();
+    texture->Adopt(NewSdlTexture(texture->Width(), texture->Height(), !whole), format);
+    if (texture->Handle() == nullptr || !Upload(*texture, *image)) {
+        return nullptr;
+    }
+    return texture;
+}
+
+void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
+    SdlTexture* own = Own(texture);
+    if (own == nullptr) {
+        return;
+    }
+    if (inScene_) {
+        DrawRecorded();
+    }
+    if (batch_.Uses(own)) {
+        batch_.Flush();
+    }
+    texturesChanged_ = true;
+    if (stageTexture_ == texture) {
+        stageTexture_ = nullptr;
+    }
+    textureSet_.erase(own);
+    textures_.erase(std::find_if(textures_.begin(), textures_.end(),
+                                 [own](const auto& t) { return t.get() == own; }));
+}
+
+void SdlRenderer::SetTexture(int stage, Zandrel::XTexture* texture) {
+    if (stage == 0) {
+        stageTexture_ = texture;
+    }
+}
+
+bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::ImageData& image) {
+    SdlTexture* own = Own(texture);
+    if (own == nullptr) {
+        NRV::DebugPrint("SdlRenderer::FillTexture Not a texture of this renderer");
+        return false;
+    }
+    if (inScene_) {
+        DrawRecorded();
+    }
+    if (batch_.Uses(own)) {
+        batch_.Flush();
+    }
+    texturesChanged_ = true;
+    if (own->Handle() == nullptr) {
+        // Filled before it was first drawn: the file is not needed.
+        own->Adopt(NewSdlTexture(own->Width(), own->Height(), true), own->Format());
+        if (own->Handle() == nullptr) {
+            return false;
+        }
+    }
+    return Upload(*own, image);
+}
+
+bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& image) {
+    SdlTexture* own = &texture;
+    std::vector<std::uint32_t> pixels;
+    if (!ImageToArgb(image, !own->HasAlpha(), pixels)) {
+        return false;
+    }
+    const int width = std::min(image.Width(), own->Width());
+    const int height = std::min(image.Height(), own->Height());
+    if (width < image.Width() || height < image.Height()) {
+        NRV::DebugPrint("SdlRenderer::FillTexture Image %d x %d cut to the texture's %d x %d",
+                        image.Width(), image.Height(), own->Width(), own->Height());
+    }
+    SDL_Rect area{0, 0, width, height};
+    if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
+        NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
+        return false;
+    }
+    own->SetOpaque(width == own->Width() && height == own->Height() &&
+                   std::all_of(pixels.begin(), pixels.end(),
+                               [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
+    return true;
+}
+
+} // namespace SdlRender
