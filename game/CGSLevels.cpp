@@ -80,6 +80,15 @@ void CGSLevels::Init() {
     MenuStates::OnPushed(*this, ID_OWN, GUI::OutputHandler::Bind<&CGSLevels::OnOwn>(this));
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSLevels::OnBack>(this));
     if (Screen != nullptr) {
+        // A pointer that jumps from a level straight onto a button sends the
+        // screen no move, so the button tells that the grid was left.
+        for (int id : {ID_CAMPAIGN, ID_SECOND_SET, ID_OWN, ID_BACK}) {
+            if (GUI::Component* button = Screen->GetComponent(id)) {
+                button->AddHandler(
+                    GUI::OET_MOUSE_ENTERED,
+                    GUI::OutputHandler::Bind<&CGSLevels::OnMouseEnteredButton>(this));
+            }
+        }
         Screen->AddHandler(GUI::OET_MOUSE_MOVED,
                            GUI::OutputHandler::Bind<&CGSLevels::OnMouseMoved>(this));
         Screen->AddHandler(GUI::OET_MOUSE_WHEEL,
@@ -359,6 +368,11 @@ void CGSLevels::OnMouseMoved(const GUI::OutputEvent& event) {
     if (index >= 0) {
         chosen_ = index;
     }
+}
+
+void CGSLevels::OnMouseEnteredButton(const GUI::OutputEvent&) {
+    mouseX_ = -1;
+    mouseY_ = -1;
 }
 
 void CGSLevels::OnMouseWheel(const GUI::OutputEvent& event) {

@@ -78,15 +78,20 @@ TEST(ProgressFlowTest, ALevelSavedInTheEditorIsPlayedFromMyLevels) {
     std::filesystem::create_directories(own);
     std::filesystem::copy_file(installed, own / "levelmine.dat");
 
-    // "My levels" at (390, 453), then the page's first cell.
-    const std::string script = run.WriteFile("mine.txt", Key(10, "L") + Click(20, 390, 453) +
-                                                             Click(30, CellX(0), CellY(0)));
+    // "My levels" at (390, 453), reached in one jump from a locked level
+    // (slot 9), which the click must not try to play; then the page's first
+    // cell.
+    const std::string script =
+        run.WriteFile("mine.txt", Key(10, "L") + "15 move " + std::to_string(CellX(9)) + " " +
+                                      std::to_string(CellY(9)) + "\n" + Click(20, 390, 453) +
+                                      Click(30, CellX(0), CellY(0)));
     GameResult result =
         run.Run({"--fixed-step", "0.02", "--frames", "45", "--script", script, "--trace"});
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_EQ(result.TracedWith("Level.Loaded"),
               std::vector<std::string>{"Level.Loaded 0 data/levelmine.dat"})
         << result.errors;
+    EXPECT_TRUE(result.TracedWith("Levels.Locked").empty()) << result.errors;
 }
 
 TEST(ProgressFlowTest, ReturnSpaceAndAltReturnNeverPressThePlayButtons) {
