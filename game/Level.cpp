@@ -243,22 +243,27 @@ bool Level::Collide(const Rect& rect, std::uint32_t moveFlags, std::uint32_t& re
         return false;
     }
 
+    // Blocks are judged in the order of their origins, each once. The scan
+    // is a few cells, so the origins are kept sorted as they come; cells are
+    // read without the virtual call, which no layer overrides.
     std::vector<Point>& origins = origins_;
     origins.clear();
     for (std::int64_t cx = firstColumn; cx <= lastColumn; ++cx) {
         for (std::int64_t cy = firstRow; cy <= lastRow; ++cy) {
-            const Tile& tile = GetTile(std::int32_t(cx), std::int32_t(cy));
-            if (!tile.IsEmpty() && tile.BlockKind != 0) {
-                origins.push_back(tile.BlockOrigin);
+            const Tile* cell = CellAt(std::int32_t(cx), std::int32_t(cy));
+            const Tile* tile = cell ? cell : &DefaultTile;
+            if (!tile->IsEmpty() && tile->BlockKind != 0) {
+                const auto at = std::lower_bound(origins.begin(), origins.end(), tile->BlockOrigin);
+                if (at == origins.end() || !(*at == tile->BlockOrigin)) {
+                    origins.insert(at, tile->BlockOrigin);
+                }
             }
         }
     }
-    std::sort(origins.begin(), origins.end());
-    origins.erase(std::unique(origins.begin(), origins.end()), origins.end());
 
     const std::int64_t bottom = rect.Bottom;
     for (const Point& origin : origins) {
-        const Tile& tile = GetTile(origin.X, origin.Y);
+        const Tile& tile = TileLayer2D<Tile>::GetTile(origin.X, origin.Y);
         const std::int64_t top = std::int64_t(CELL_SIZE) * origin.Y;
         const std::int64_t left = std::int64_t(rect.Left) - std::int64_t(CELL_SIZE) * origin.X;
         bool hit = false;
