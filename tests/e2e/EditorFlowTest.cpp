@@ -1,5 +1,6 @@
 #include "GameRun.h"
 #include "ScreenCompare.h"
+#include "ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,6 @@ std::string TypeName(int frame, const std::string& name) {
     }
     at(14, "text " + name);
     return s;
-}
-
-std::string Click(int frame, int x, int y) {
-    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-           std::to_string(frame + 1) + " down left\n" + std::to_string(frame + 2) + " up left\n";
 }
 
 // The painted blocks lie in the row around y = 200, x = 192..288.

@@ -1,5 +1,6 @@
 #include "GameRun.h"
 #include "ScreenCompare.h"
+#include "ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 
 namespace E2E {
 namespace {
-
-std::string At(int frame, const std::string& action) {
-    return std::to_string(frame) + " " + action + "\n";
-}
-
-std::string Click(int frame, int x, int y) {
-    return At(frame, "move " + std::to_string(x) + " " + std::to_string(y)) +
-           At(frame + 1, "down left") + At(frame + 2, "up left");
-}
-
-// Control held while the key goes down and up.
-std::string Chord(int frame, const std::string& key) {
-    return At(frame, "keydown Left Ctrl") + At(frame + 1, "key " + key) +
-           At(frame + 2, "keyup Left Ctrl");
-}
 
 // Clicks an edit field, clears what it holds and types the text.
 std::string Retype(int frame, int x, int y, const std::string& text) {

@@ -1,4 +1,5 @@
 #include "GameRun.h"
+#include "ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +7,6 @@
 
 namespace E2E {
 namespace {
-
-std::string Key(int frame, const std::string& key) {
-    return std::to_string(frame) + " keydown " + key + "\n" + std::to_string(frame + 2) +
-           " keyup " + key + "\n";
-}
 
 // The script's pointer stays at the window's top left corner, over level
 // 1's cell (0, 0); the hole in the road is cell (11, 12).

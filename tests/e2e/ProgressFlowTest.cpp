@@ -1,4 +1,5 @@
 #include "GameRun.h"
+#include "ScriptLines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 
 namespace E2E {
 namespace {
-
-std::string Click(int frame, int x, int y) {
-    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-           std::to_string(frame + 1) + " down left\n" + std::to_string(frame + 2) + " up left\n";
-}
-
-std::string Key(int frame, const std::string& key) {
-    return std::to_string(frame) + " keydown " + key + "\n" + std::to_string(frame + 2) +
-           " keyup " + key + "\n";
-}
 
 // Title "Play", then level 1's one block in its hole, "Go!" and double
 // speed; the soldier is home near frame 300.
