@@ -5,6 +5,7 @@
 #include "sdl/audio/OggStream.h"
 
 #include <cstring>
+#include <vector>
 
 namespace SdlMedia {
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int MIN_RATE = 4000;
 constexpr int MAX_RATE = 384000;
+// Far beyond any effect or WAV piece of the game.
+constexpr std::size_t MAX_WAV_BYTES = 256u << 20;
 
 // Whether the file starts like Ogg; the file is back at its start after.
 bool IsOgg(SDL_RWops* file) {
@@ -55,11 +58,56 @@ bool Convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, PcmCli
     return done;
 }
 
+// The whole file, read in pieces, so no more is held than it really has;
+// false past MAX_WAV_BYTES.
+bool ReadAll(SDL_RWops* file, std::vector<Uint8>& bytes) {
+    Uint8 piece[16384];
+    for (std::size_t got;
+         bytes.size() <= MAX_WAV_BYTES && (got = SDL_RWread(file, piece, 1, sizeof piece)) > 0;) {
+        bytes.insert(bytes.end(), piece, piece + got);
+    }
+    SDL_RWclose(file);
+    return bytes.size() <= MAX_WAV_BYTES;
+}
+
+// SDL's WAV reader allocates a chunk at the length its header claims before
+// reading it, so every chunk must fit in the file before SDL sees it.
+bool ChunksFit(const std::vector<Uint8>& bytes, std::string& error) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
+        return true; // not RIFF at all: SDL refuses it at once
+    }
+    std::size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        const Uint8* header = bytes.data() + at;
+        std::size_t length = std::size_t(header[4]) | std::size_t(header[5]) << 8 |
+                             std::size_t(header[6]) << 16 | std::size_t(header[7]) << 24;
+        if (length > bytes.size() - at - 8) {
+            error = "the chunk \"" + std::string(reinterpret_cast<const char*>(header), 4) +
+                    "\" runs past the end of the file";
+            return false;
+        }
+        at += 8 + length + (length & 1);
+        if (at > bytes.size()) {
+            break;
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<PcmClip> DecodeWav(SDL_RWops* file, std::string& error) {
+    std::vector<Uint8> bytes;
+    if (!ReadAll(file, bytes)) {
+        error = "larger than any sound it plays";
+        return nullptr;
+    }
+    if (!ChunksFit(bytes, error)) {
+        return nullptr;
+    }
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(file, 1, &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &data,
+                       &length) == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }

@@ -2,14 +2,15 @@
 
 // Sound files into the mixer's format. The format is told by the file's
 // first bytes: "OggS" is Ogg Vorbis, anything else is read as WAV (SDL's
-// reader: PCM, float, A-law, mu-law and ADPCM). Rates outside 4..384 kHz
-// are refused; a clip decoded whole from Ogg Vorbis is cut at
-// MAX_CLIP_SECONDS, which no effect comes near. Every failure returns null
-// with the reason in `error`, for the caller to report under its own name
-// (the library has no debug output of its own: a test's capture listens to
-// the caller's).
+// reader: PCM, float, A-law, mu-law and ADPCM). A WAV is read whole first,
+// up to 256 MB, and refused when a chunk claims more bytes than follow it.
+// Rates outside 4..384 kHz are refused; a clip decoded whole from Ogg
+// Vorbis is cut at MAX_CLIP_SECONDS, which no effect comes near.
 //
-// The functions that take an SDL_RWops take it over and close it.
+// Every failure returns null with the reason in `error`, for the caller to
+// report under its own name (the library has no debug output of its own:
+// a test's capture listens to the caller's). The functions that take an
+// SDL_RWops take it over and close it.
 
 #include "sdl/audio/AudioApi.h"
 #include "sdl/audio/MusicSource.h"

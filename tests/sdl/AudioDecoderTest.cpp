@@ -98,6 +98,8 @@ TEST(AudioDecoderTest, WavFormatsBecomeSixteenBitAtTheMixersRate) {
 TEST(AudioDecoderTest, DamagedOrUnplayableFilesGiveNothingAndAReason) {
     const std::string title = TitleMusic();
     ASSERT_GT(title.size(), 8000u);
+    std::string overlong = Wav(1, 1, 44100, 16, Repeat(S16(5), 100));
+    overlong.replace(40, 4, "\x00\x00\x00\x89"); // the data chunk claims 2.3 GB
     const struct {
         const char* name;
         std::string bytes;
@@ -105,6 +107,7 @@ TEST(AudioDecoderTest, DamagedOrUnplayableFilesGiveNothingAndAReason) {
         {"empty", ""},
         {"garbage", "RIFF\x10\0\0\0WAVEfmt garbage that ends too soon"},
         {"no samples", Wav(1, 1, 44100, 16, "")},
+        {"data chunk longer than the file", overlong},
         {"rate of 1 Hz", Wav(1, 1, 1, 16, Repeat(S16(5), 100))},
         {"unknown encoding", Wav(0x55, 1, 44100, 16, Repeat(S16(5), 100))},
         {"Ogg header only", title.substr(0, 60)},
