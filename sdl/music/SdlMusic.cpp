@@ -22,6 +22,8 @@ bool SdlMusic::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle
     }
     open_ = true;
     environment_ = environment;
+    // A new start plays pieces once again; the volume is kept.
+    looping_ = false;
     AudioDevice::Lock lock;
     lock.Mixer()->SetMusicVolume(volume_);
     return true;

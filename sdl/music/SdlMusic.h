@@ -6,8 +6,9 @@
 // relative to the program's data folder.
 //
 // A piece plays once unless looping is on; the looping setting is kept
-// across pieces and applies at once to the piece playing (the game turns it
-// on right after Play, and the piece simply goes on).
+// across pieces until the next Initialize and applies at once to the piece
+// playing (the game turns it on right after Play, and the piece simply goes
+// on).
 //
 // Volume 0..100 (values outside are clamped) is kept across pieces and
 // applies at once, so fades work by calling SetVolume every frame.
