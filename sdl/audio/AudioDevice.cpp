@@ -14,6 +14,14 @@ struct DeviceState {
     SDL_AudioDeviceID id = 0;
     int users = 0;
     std::unique_ptr<AudioMixer> mixer;
+
+    // A process that ends with the device still open (no plug-in released)
+    // stops the audio thread before the mixer it reads goes.
+    ~DeviceState() {
+        if (id != 0) {
+            SDL_CloseAudioDevice(id);
+        }
+    }
 };
 
 DeviceState& State() {
