@@ -110,7 +110,7 @@ expected=(
     usr/games/tinmarch
     usr/lib/tinmarch/plugins/sdl_renderer.so usr/lib/tinmarch/plugins/sdl_sound.so
     usr/lib/tinmarch/plugins/sdl_music.so usr/lib/tinmarch/plugins/sdl_input.so
-    usr/lib/tinmarch/plugins/sdl_wininput.so
+    usr/lib/tinmarch/plugins/sdl_wininput.so usr/lib/tinmarch/plugins/libtinmarch_audio.so
     usr/share/tinmarch/Tinmarch.assetproject usr/share/tinmarch/data/level1.dat
     usr/share/tinmarch/sounds/title.mid.ogg usr/share/tinmarch/fonts/DejaVuSans.ttf
     usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml
@@ -134,7 +134,7 @@ for elf in usr/bin/tinmarch usr/bin/tinmarch-debug-viewer usr/bin/tinmarch-level
     fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 fonts-dejavu-core; do
+for library in libsdl2-2.0-0 libvorbisfile3 libsdl2-ttf-2.0-0 fonts-dejavu-core; do
     grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
 pass "package contents"

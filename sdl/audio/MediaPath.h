@@ -5,11 +5,13 @@
 // "sounds/title.mid.ogg"), written
 // with either separator; absolute paths are taken as they are.
 
+#include "sdl/audio/AudioApi.h"
+
 #include <string>
 #include <string_view>
 
 namespace SdlMedia {
 
-std::string ResolveMediaPath(std::string_view path);
+TINMARCH_AUDIO_API std::string ResolveMediaPath(std::string_view path);
 
 } // namespace SdlMedia

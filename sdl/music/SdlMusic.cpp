@@ -1,10 +1,9 @@
 #include "sdl/music/SdlMusic.h"
 
 #include "platform/DebugOutput.h"
+#include "sdl/audio/AudioDecoder.h"
+#include "sdl/audio/AudioDevice.h"
 #include "sdl/audio/MediaPath.h"
-#include "sdl/audio/MixerDevice.h"
-
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -16,17 +15,17 @@ SdlMusic::~SdlMusic() {
 
 bool SdlMusic::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle) {
     Release();
-    if (!OpenMixer("SdlMusic::Initialize")) {
+    std::string error;
+    if (!AudioDevice::Open(error)) {
+        NRV::DebugPrint("SdlMusic::Initialize No audio device: %s", error.c_str());
         return false;
-    }
-    // Loads the Vorbis decoder now rather than at the first piece; a missing
-    // decoder still leaves the other formats.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        NRV::DebugPrint("SdlMusic::Initialize No Ogg Vorbis: %s", Mix_GetError());
     }
     open_ = true;
     environment_ = environment;
-    Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
+    // A new start plays pieces once again; the volume is kept.
+    looping_ = false;
+    AudioDevice::Lock lock;
+    lock.Mixer()->SetMusicVolume(volume_);
     return true;
 }
 
@@ -35,7 +34,7 @@ void SdlMusic::Release() {
         return;
     }
     Stop();
-    CloseMixer();
+    AudioDevice::Close();
     open_ = false;
     environment_ = nullptr;
 }
@@ -43,7 +42,8 @@ void SdlMusic::Release() {
 bool SdlMusic::SetVolume(int volume) {
     volume_ = std::clamp(volume, 0, 100);
     if (open_) {
-        Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
+        AudioDevice::Lock lock;
+        lock.Mixer()->SetMusicVolume(volume_);
     }
     return true;
 }
@@ -55,52 +55,39 @@ bool SdlMusic::Play(const std::string& path) {
     }
     Stop();
     std::string file = ResolveMediaPath(path);
-    music_ = Mix_LoadMUS(file.c_str());
-    if (music_ == nullptr) {
-        NRV::DebugPrint("SdlMusic::Play %s: %s", file.c_str(), Mix_GetError());
+    std::string error;
+    std::unique_ptr<MusicSource> source = OpenMusicFile(file, error);
+    if (source == nullptr) {
+        NRV::DebugPrint("SdlMusic::Play %s: %s", file.c_str(), error.c_str());
         return false;
     }
-    return Start(0);
-}
-
-bool SdlMusic::Start(double position) {
-    if (Mix_PlayMusic(music_, looping_ ? -1 : 1) != 0) {
-        NRV::DebugPrint("SdlMusic::Play %s", Mix_GetError());
-        Stop();
-        return false;
-    }
-    Mix_VolumeMusic(volume_ * MIX_MAX_VOLUME / 100);
-    if (position > 0) {
-        // Formats that cannot seek start over, which is the next best thing.
-        Mix_SetMusicPosition(position);
-    }
+    AudioDevice::Lock lock;
+    lock.Mixer()->PlayMusic(std::move(source), looping_);
     return true;
 }
 
 bool SdlMusic::SetLooping(bool looping) {
-    if (looping == looping_) {
-        return true;
-    }
     looping_ = looping;
-    if (music_ == nullptr || Mix_PlayingMusic() == 0) {
-        return true;
+    if (open_) {
+        AudioDevice::Lock lock;
+        lock.Mixer()->SetMusicLooping(looping_);
     }
-    double position = Mix_GetMusicPosition(music_);
-    Mix_HaltMusic();
-    return Start(position > 0 ? position : 0);
+    return true;
 }
 
 void SdlMusic::Stop() {
-    if (music_ == nullptr) {
-        return;
+    std::unique_ptr<MusicSource> stopped;
+    if (open_) {
+        AudioDevice::Lock lock;
+        stopped = lock.Mixer()->TakeMusic();
     }
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
-    music_ = nullptr;
+    // The source is freed here, after the lock, so the audio thread never
+    // waits for a file to close.
 }
 
 bool SdlMusic::IsPlaying() const {
-    return music_ != nullptr && Mix_PlayingMusic() != 0;
+    AudioDevice::Lock lock;
+    return open_ && lock.Mixer() != nullptr && lock.Mixer()->MusicPlaying();
 }
 
 } // namespace SdlMedia

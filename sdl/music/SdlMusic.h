@@ -1,13 +1,14 @@
 #pragma once
 
-// Streamed music over SDL_mixer: one piece at a time, decoded while it
-// plays (Ogg Vorbis for the game's pieces; WAV and the other formats
-// SDL_mixer knows work too). Relative paths are relative to the program's
-// folder.
+// Music on the shared audio device (sdl/audio/AudioDevice.h): one piece at
+// a time. Ogg Vorbis (the game's pieces) is decoded a little at a time while
+// it plays; a WAV piece is decoded whole when it starts. Relative paths are
+// relative to the program's data folder.
 //
-// A piece plays once unless looping is on. The game turns looping on right
-// after Play; the piece then restarts at once, looping, from where it was,
-// because SDL_mixer fixes the repeat count when playing starts.
+// A piece plays once unless looping is on; the looping setting is kept
+// across pieces until the next Initialize and applies at once to the piece
+// playing (the game turns it on right after Play, and the piece simply goes
+// on).
 //
 // Volume 0..100 (values outside are clamped) is kept across pieces and
 // applies at once, so fades work by calling SetVolume every frame.
@@ -15,8 +16,6 @@
 #include "plugins/XMusic.h"
 
 #include <string>
-
-typedef struct _Mix_Music Mix_Music;
 
 namespace SdlMedia {
 
@@ -40,13 +39,9 @@ public:
     bool IsPlaying() const;
 
 private:
-    // Starts the loaded piece from the position in seconds.
-    bool Start(double position);
-
     bool open_ = false;
     bool looping_ = false;
     int volume_ = 100;
-    Mix_Music* music_ = nullptr;
     NRV::IEnvironment* environment_ = nullptr;
 };
 

@@ -3,18 +3,13 @@
 #include "assets/AppPath.h"
 #include "assets/MediaAssets.h"
 #include "platform/DebugOutput.h"
+#include "sdl/audio/AudioDecoder.h"
+#include "sdl/audio/AudioDevice.h"
 #include "sdl/audio/MediaPath.h"
-#include "sdl/audio/MixerDevice.h"
-
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
 namespace SdlMedia {
-
-namespace {
-constexpr int MAX_CHANNELS = 64;
-}
 
 SdlSound::~SdlSound() {
     Release();
@@ -22,13 +17,18 @@ SdlSound::~SdlSound() {
 
 bool SdlSound::Initialize(NRV::IEnvironment* environment, Platform::WindowHandle, int channels) {
     Release();
-    if (!OpenMixer("SdlSound::Initialize")) {
+    std::string error;
+    if (!AudioDevice::Open(error)) {
+        NRV::DebugPrint("SdlSound::Initialize No audio device: %s", error.c_str());
         return false;
     }
     open_ = true;
     environment_ = environment;
-    Mix_AllocateChannels(std::clamp(channels, 1, MAX_CHANNELS));
-    Mix_Volume(-1, MixerVolume());
+    {
+        AudioDevice::Lock lock;
+        lock.Mixer()->SetVoiceCount(channels);
+        lock.Mixer()->SetEffectVolume(volume_);
+    }
     AttachAssets(environment);
     return true;
 }
@@ -70,26 +70,25 @@ void SdlSound::Release() {
     }
     // The attachments go before the effects their handles name.
     assets_.Release();
-    Mix_HaltChannel(-1);
-    for (auto& [handle, effect] : effects_) {
-        if (effect.chunk != nullptr) {
-            Mix_FreeChunk(effect.chunk);
-        }
-    }
+    StopVoices(nullptr);
     effects_.clear();
-    CloseMixer();
+    AudioDevice::Close();
     open_ = false;
     environment_ = nullptr;
 }
 
-int SdlSound::MixerVolume() const {
-    return volume_ * MIX_MAX_VOLUME / 100;
+void SdlSound::StopVoices(const PcmClip* clip) {
+    AudioDevice::Lock lock;
+    if (lock.Mixer() != nullptr) {
+        lock.Mixer()->Stop(clip);
+    }
 }
 
 bool SdlSound::SetVolume(int volume, int flags) {
     volume_ = std::clamp(volume, 0, 100);
     if (open_ && (flags & 1) != 0) {
-        Mix_Volume(-1, MixerVolume());
+        AudioDevice::Lock lock;
+        lock.Mixer()->SetEffectVolume(volume_);
     }
     return true;
 }
@@ -100,18 +99,17 @@ bool SdlSound::Play(std::intptr_t sound, int) {
         NRV::DebugPrint("SdlSound::Play Unknown sound %lld", static_cast<long long>(sound));
         return false;
     }
-    Mix_Chunk* chunk = Decoded(found->second);
-    if (chunk == nullptr) {
+    std::shared_ptr<const PcmClip> clip = Decoded(found->second);
+    if (clip == nullptr) {
         return false;
     }
-    int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) {
+    AudioDevice::Lock lock;
+    if (!lock.Mixer()->Play(std::move(clip), volume_)) {
         // Every channel busy: the effect is dropped, as a crowded scene
         // would drown it anyway.
-        NRV::DebugPrint("SdlSound::Play %s", Mix_GetError());
+        NRV::DebugPrint("SdlSound::Play All %d channels busy", lock.Mixer()->VoiceCount());
         return false;
     }
-    Mix_Volume(channel, MixerVolume());
     return true;
 }
 
@@ -121,25 +119,27 @@ std::intptr_t SdlSound::LoadEffect(const std::string& path) {
         return 0;
     }
     std::string file = ResolveMediaPath(path);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (chunk == nullptr) {
-        NRV::DebugPrint("SdlSound::LoadEffect %s: %s", file.c_str(), Mix_GetError());
+    std::string error;
+    std::shared_ptr<const PcmClip> clip = DecodeClipFile(file, error);
+    if (clip == nullptr) {
+        NRV::DebugPrint("SdlSound::LoadEffect %s: %s", file.c_str(), error.c_str());
         return 0;
     }
     std::intptr_t handle = nextHandle_++;
-    effects_[handle].chunk = chunk;
+    effects_[handle].clip = std::move(clip);
     return handle;
 }
 
-Mix_Chunk* SdlSound::Decoded(Effect& effect) {
-    if (effect.chunk == nullptr && !effect.file.empty()) {
-        effect.chunk = Mix_LoadWAV(effect.file.c_str());
-        if (effect.chunk == nullptr) {
-            NRV::DebugPrint("SdlSound::Play %s: %s", effect.file.c_str(), Mix_GetError());
+std::shared_ptr<const PcmClip> SdlSound::Decoded(Effect& effect) {
+    if (effect.clip == nullptr && !effect.file.empty()) {
+        std::string error;
+        effect.clip = DecodeClipFile(effect.file, error);
+        if (effect.clip == nullptr) {
+            NRV::DebugPrint("SdlSound::Play %s: %s", effect.file.c_str(), error.c_str());
         }
         effect.file.clear();
     }
-    return effect.chunk;
+    return effect.clip;
 }
 
 void SdlSound::ReleaseEffect(std::intptr_t sound) {
@@ -147,9 +147,8 @@ void SdlSound::ReleaseEffect(std::intptr_t sound) {
     if (found == effects_.end()) {
         return;
     }
-    // Mix_FreeChunk halts the channels that still play it.
-    if (found->second.chunk != nullptr) {
-        Mix_FreeChunk(found->second.chunk);
+    if (found->second.clip != nullptr) {
+        StopVoices(found->second.clip.get());
     }
     effects_.erase(found);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// Sound effects over SDL_mixer. Effects are loaded from files (WAV, Ogg
-// Vorbis and whatever else SDL_mixer decodes) into memory and played on
-// mixer channels; Initialize's channel count is the number of effects that
-// may sound at once (16 by the game; kept within 1..64).
+// Sound effects on the shared audio device (sdl/audio/AudioDevice.h).
+// Effects are decoded from files (WAV or Ogg Vorbis, AudioDecoder.h) into
+// memory and played on the mixer's voices; Initialize's channel count is the
+// number of effects that may sound at once (16 by the game; kept within
+// 1..64). An effect started while every voice is busy is dropped.
 //
 // Handles are small positive numbers, never pointers, so a stale or made-up
 // handle is refused instead of followed. Volume 0..100 (values outside are
@@ -22,13 +23,13 @@
 // effects (AssetAttachments.h has the ownership rule).
 
 #include "plugins/XSound.h"
+#include "sdl/audio/PcmClip.h"
 #include "sdl/renderer/AssetAttachments.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-
-struct Mix_Chunk;
 
 namespace SdlMedia {
 
@@ -55,16 +56,17 @@ public:
 private:
     // A decoded effect, or the file it is decoded from on first play.
     struct Effect {
-        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const PcmClip> clip;
         std::string file;
     };
 
-    // Mix_Volume's scale of the current volume.
-    int MixerVolume() const;
     void AttachAssets(NRV::IEnvironment* environment);
     // The effect's samples, decoded now if they were not yet; null when the
     // file cannot be decoded (reported once: the file is forgotten).
-    Mix_Chunk* Decoded(Effect& effect);
+    std::shared_ptr<const PcmClip> Decoded(Effect& effect);
+    // Silences the voices playing the clip (every voice when null), so the
+    // clip may be freed.
+    void StopVoices(const PcmClip* clip);
 
     bool open_ = false;
     int volume_ = 100;

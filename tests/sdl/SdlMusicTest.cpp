@@ -1,12 +1,13 @@
 #include "platform/Folders.h"
 #include "plugins/XMusic.h"
+#include "sdl/audio/AudioDevice.h"
 #include "tests/sdl/SdlTestFiles.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -38,30 +39,54 @@ protected:
         return files.back();
     }
 
+    // What the shared mixer holds of the music.
+    static bool Playing() {
+        SdlMedia::AudioDevice::Lock lock;
+        return lock.Mixer() != nullptr && lock.Mixer()->MusicPlaying();
+    }
+    static int Volume() {
+        SdlMedia::AudioDevice::Lock lock;
+        return lock.Mixer()->MusicVolume();
+    }
+
     std::unique_ptr<Platform::DynamicLibrary> library;
     Zandrel::XMusic* music = nullptr;
     std::vector<std::string> files;
 };
 
-TEST_F(SdlMusicTest, StreamsTheGamesOggVorbisPieces) {
+TEST_F(SdlMusicTest, StreamsTheGamesOggVorbisPiecesToTheDevice) {
     ASSERT_TRUE(music->Play(TINMARCH_SDL_TITLE_MUSIC));
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_OGG);
+    EXPECT_TRUE(Playing());
+    // The dummy driver's thread pulls the piece as a sound card would.
+    std::int64_t fed = 0;
+    for (int waited = 0; waited < 5000 && fed < 4096; waited += 10) {
+        SDL_Delay(10);
+        SdlMedia::AudioDevice::Lock lock;
+        fed = lock.Mixer()->MusicFramesMixed();
+    }
+    EXPECT_GE(fed, 4096);
+    {
+        // What comes next is music, not silence.
+        SdlMedia::AudioDevice::Lock lock;
+        std::vector<std::int16_t> out(2 * 8192);
+        lock.Mixer()->Mix(out.data(), 8192);
+        EXPECT_GT(*std::max_element(out.begin(), out.end()), 1000);
+    }
     music->Stop();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(Playing());
 }
 
 TEST_F(SdlMusicTest, RelativePathsAreInTheProgramsFolder) {
     const std::string name = "sdl_music_test_" + std::to_string(getpid()) + ".wav";
     ProgramFile(name);
     EXPECT_TRUE(music->Play(name));
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(Playing());
 }
 
 TEST_F(SdlMusicTest, MissingOrBrokenFilesFailCleanly) {
     ASSERT_TRUE(music->Play(ProgramFile("sdl_music_test_ok_" + std::to_string(getpid()) + ".wav")));
     EXPECT_FALSE(music->Play("sounds/no-such-piece.ogg"));
-    EXPECT_EQ(Mix_PlayingMusic(), 0); // the old piece stopped for the new one
+    EXPECT_FALSE(Playing()); // the old piece stopped for the new one
     const std::string broken = "sdl_music_test_bad_" + std::to_string(getpid()) + ".ogg";
     files.push_back(Platform::Folders::Join(Platform::Folders::ProgramFolder(), broken));
     SdlTest::WriteGarbage(files.back());
@@ -72,17 +97,17 @@ TEST_F(SdlMusicTest, MissingOrBrokenFilesFailCleanly) {
 }
 
 TEST_F(SdlMusicTest, VolumeIsClampedAndKeptAcrossPieces) {
-    const struct {
-        int volume;
-        int mixer;
-    } cases[] = {{80, MIX_MAX_VOLUME * 80 / 100}, {0, 0}, {250, MIX_MAX_VOLUME}, {-1, 0}};
-    for (const auto& c : cases) {
-        EXPECT_TRUE(music->SetVolume(c.volume));
-        EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer) << c.volume;
+    for (auto [volume, applied] : {std::pair{80, 80}, {0, 0}, {250, 100}, {-1, 0}}) {
+        EXPECT_TRUE(music->SetVolume(volume));
+        EXPECT_EQ(Volume(), applied) << volume;
     }
     music->SetVolume(40);
     ASSERT_TRUE(music->Play(ProgramFile("sdl_music_test_v_" + std::to_string(getpid()) + ".wav")));
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME * 40 / 100);
+    EXPECT_EQ(Volume(), 40);
+    // Also across a new start of the plug-in, which opens the device anew.
+    music->Release();
+    ASSERT_TRUE(music->Initialize(nullptr, nullptr));
+    EXPECT_EQ(Volume(), 40);
 }
 
 TEST_F(SdlMusicTest, LoopingTurnedOnAfterPlayKeepsThePieceGoing) {
@@ -90,15 +115,15 @@ TEST_F(SdlMusicTest, LoopingTurnedOnAfterPlayKeepsThePieceGoing) {
         ProgramFile("sdl_music_test_l_" + std::to_string(getpid()) + ".wav", 0.05);
     // Without looping the short piece ends by itself.
     ASSERT_TRUE(music->Play(file));
-    for (int waited = 0; waited < 5000 && Mix_PlayingMusic() != 0; waited += 10) {
+    for (int waited = 0; waited < 5000 && Playing(); waited += 10) {
         SDL_Delay(10);
     }
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(Playing());
     // Looping turned on the way the game does it, right after Play.
     ASSERT_TRUE(music->Play(file));
     ASSERT_TRUE(music->SetLooping(true));
     SDL_Delay(400);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(Playing());
 }
 
 TEST_F(SdlMusicTest, NothingPlaysBeforeInitializeOrAfterRelease) {

@@ -1,18 +1,19 @@
 #include "plugins/XMusic.h"
 #include "plugins/XSound.h"
+#include "sdl/audio/AudioDevice.h"
 #include "tests/sdl/SdlTestFiles.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 // The sound plug-in loaded by name, initialised on the dummy audio driver.
-// SDL_mixer is one library in the process, so the test reads back what the
+// The audio library is one in the process, so the test reads back what the
 // plug-in set.
 class SdlSoundTest : public ::testing::Test {
 protected:
@@ -34,6 +35,15 @@ protected:
         std::filesystem::remove_all(folder);
     }
     std::string File(const char* name) { return (folder / name).string(); }
+    // The volumes of the effects sounding now.
+    static std::vector<int> Playing() {
+        SdlMedia::AudioDevice::Lock lock;
+        return lock.Mixer() != nullptr ? lock.Mixer()->PlayingVolumes() : std::vector<int>{};
+    }
+    static int VoiceCount() {
+        SdlMedia::AudioDevice::Lock lock;
+        return lock.Mixer()->VoiceCount();
+    }
 
     std::filesystem::path folder;
     std::unique_ptr<Platform::DynamicLibrary> library;
@@ -41,15 +51,16 @@ protected:
 };
 
 TEST_F(SdlSoundTest, PlaysLoadedEffectsByHandle) {
-    SdlTest::WriteWav(File("beep.wav"));
+    SdlTest::WriteWav(File("beep.wav"), 2.0);
     std::intptr_t beep = sound->LoadEffect(File("beep.wav"));
     ASSERT_NE(beep, 0);
     EXPECT_TRUE(sound->Play(beep, 0));
-    EXPECT_GE(Mix_Playing(-1), 1);
+    EXPECT_EQ(Playing().size(), 1u);
 
     std::intptr_t second = sound->LoadEffect(File("beep.wav"));
     EXPECT_NE(second, beep);
     sound->ReleaseEffect(beep);
+    EXPECT_TRUE(Playing().empty()) << "a released effect falls silent";
     EXPECT_FALSE(sound->Play(beep, 0));
     EXPECT_TRUE(sound->Play(second, 0));
 }
@@ -64,27 +75,34 @@ TEST_F(SdlSoundTest, RefusesWhatItCannotLoadOrDoesNotKnow) {
     sound->ReleaseEffect(12345); // ignored
 }
 
-TEST_F(SdlSoundTest, VolumeIsClampedToTheRange) {
-    const struct {
-        int volume;
-        int mixer;
-    } cases[] = {
-        {100, MIX_MAX_VOLUME}, {50, MIX_MAX_VOLUME / 2}, {0, 0}, {150, MIX_MAX_VOLUME}, {-20, 0}};
-    for (const auto& c : cases) {
-        EXPECT_TRUE(sound->SetVolume(c.volume, 1));
-        EXPECT_EQ(Mix_Volume(-1, -1), c.mixer) << c.volume;
+TEST_F(SdlSoundTest, VolumeIsClampedAndReachesPlayingEffectsWithFlagOne) {
+    SdlTest::WriteWav(File("beep.wav"), 2.0);
+    std::intptr_t beep = sound->LoadEffect(File("beep.wav"));
+    ASSERT_TRUE(sound->Play(beep, 0));
+    for (auto [volume, applied] : {std::pair{50, 50}, {0, 0}, {150, 100}, {-20, 0}}) {
+        EXPECT_TRUE(sound->SetVolume(volume, 1));
+        EXPECT_EQ(Playing(), std::vector<int>{applied}) << volume;
     }
 }
 
 TEST_F(SdlSoundTest, VolumeWithoutFlagWaitsForTheNextEffect) {
-    SdlTest::WriteWav(File("beep.wav"), 1.0);
+    SdlTest::WriteWav(File("beep.wav"), 2.0);
     std::intptr_t beep = sound->LoadEffect(File("beep.wav"));
     ASSERT_TRUE(sound->SetVolume(100, 1));
     ASSERT_TRUE(sound->Play(beep, 0));
     sound->SetVolume(20, 0);
-    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME);
     ASSERT_TRUE(sound->Play(beep, 0));
-    EXPECT_LT(Mix_Volume(-1, -1), MIX_MAX_VOLUME); // the average of the channels
+    EXPECT_EQ(Playing(), (std::vector<int>{100, 20}));
+}
+
+TEST_F(SdlSoundTest, EffectsBeyondTheChannelsAreDropped) {
+    ASSERT_TRUE(sound->Initialize(nullptr, nullptr, 2));
+    SdlTest::WriteWav(File("beep.wav"), 2.0);
+    std::intptr_t beep = sound->LoadEffect(File("beep.wav"));
+    EXPECT_TRUE(sound->Play(beep, 0));
+    EXPECT_TRUE(sound->Play(beep, 0));
+    EXPECT_FALSE(sound->Play(beep, 0));
+    EXPECT_EQ(Playing().size(), 2u);
 }
 
 TEST_F(SdlSoundTest, ReleaseDropsEffectsAndInitializeStartsAgain) {
@@ -94,7 +112,7 @@ TEST_F(SdlSoundTest, ReleaseDropsEffectsAndInitializeStartsAgain) {
     EXPECT_FALSE(sound->Play(beep, 0));
     EXPECT_EQ(sound->LoadEffect(File("beep.wav")), 0); // not initialised
     ASSERT_TRUE(sound->Initialize(nullptr, nullptr, 4));
-    EXPECT_EQ(Mix_AllocateChannels(-1), 4);
+    EXPECT_EQ(VoiceCount(), 4);
     EXPECT_NE(sound->LoadEffect(File("beep.wav")), 0);
 }
 
@@ -107,18 +125,25 @@ TEST_F(SdlSoundTest, SoundAndMusicShareTheDeviceUntilBothAreReleased) {
     std::intptr_t beep = sound->LoadEffect(File("beep.wav"));
     ASSERT_TRUE(music->Play(File("beep.wav")));
 
+    auto musicPlaying = [] {
+        SdlMedia::AudioDevice::Lock lock;
+        return lock.Mixer() != nullptr && lock.Mixer()->MusicPlaying();
+    };
+    ASSERT_TRUE(sound->Play(beep, 0));
     sound->Release();
-    EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(SdlMedia::AudioDevice::IsOpen());
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_TRUE(Playing().empty()) << "the effects went with their plug-in";
     ASSERT_TRUE(sound->Initialize(nullptr, nullptr, 16));
     beep = sound->LoadEffect(File("beep.wav"));
     EXPECT_TRUE(sound->Play(beep, 0));
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(musicPlaying());
 
     music->Release();
-    EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(SdlMedia::AudioDevice::IsOpen());
+    EXPECT_EQ(Playing().size(), 1u);
     sound->Release();
-    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(SdlMedia::AudioDevice::IsOpen());
     musicLibrary.reset();
 }
 
