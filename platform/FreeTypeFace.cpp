@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <fstream>
 
 namespace Platform {
 
@@ -26,9 +25,9 @@ int Ceil26(FT_Pos value) {
 struct FreeTypeFace::Handles {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // The bytes a face opened from memory reads; none for a mapped file.
     std::shared_ptr<const std::vector<char>> file;
     FT_Int32 loadFlags = FT_LOAD_DEFAULT;
-    int pixelSize = 0;
 
     ~Handles() {
         if (face != nullptr) {
@@ -44,36 +43,12 @@ FreeTypeFace::FreeTypeFace(std::unique_ptr<Handles> handles) : handles_(std::mov
 
 FreeTypeFace::~FreeTypeFace() = default;
 
-std::vector<char> FreeTypeFace::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (size < 0) {
-        NRV::DebugPrint("FreeTypeFace::ReadFile Cannot open %s", path.c_str());
-        return {};
-    }
-    // One read of the size the file has, not a character at a time.
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) {
-        NRV::DebugPrint("FreeTypeFace::ReadFile Cannot read %s", path.c_str());
-        return {};
-    }
-    return bytes;
-}
-
-std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(std::shared_ptr<const std::vector<char>> file,
-                                                 int pixelSize, Hinting hinting) {
-    if (file == nullptr || file->empty() || file->size() > std::size_t(LONG_MAX)) {
-        NRV::DebugPrint("FreeTypeFace::Open No font data");
-        return nullptr;
-    }
+std::unique_ptr<FreeTypeFace::Handles> FreeTypeFace::Start(int pixelSize, Hinting hinting) {
     if (pixelSize < 1 || pixelSize > MAX_PIXEL_SIZE) {
         NRV::DebugPrint("FreeTypeFace::Open Size %d not within 1..%d", pixelSize, MAX_PIXEL_SIZE);
         return nullptr;
     }
     auto handles = std::make_unique<Handles>();
-    handles->file = std::move(file);
-    handles->pixelSize = pixelSize;
     handles->loadFlags = FT_LOAD_DEFAULT |
                          (hinting == Hinting::Light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL);
     FT_Error error = FT_Init_FreeType(&handles->library);
@@ -82,16 +57,51 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(std::shared_ptr<const std::vect
         NRV::DebugPrint("FreeTypeFace::Open FreeType error %d", error);
         return nullptr;
     }
+    return handles;
+}
+
+std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenFile(const std::string& path, int pixelSize,
+                                                     Hinting hinting) {
+    std::unique_ptr<Handles> handles = Start(pixelSize, hinting);
+    if (handles == nullptr) {
+        return nullptr;
+    }
+    FT_Error error = FT_New_Face(handles->library, path.c_str(), 0, &handles->face);
+    if (error != 0) {
+        handles->face = nullptr;
+        NRV::DebugPrint("FreeTypeFace::Open %s is no font FreeType reads (error %d)", path.c_str(),
+                        error);
+        return nullptr;
+    }
+    return Sized(std::move(handles), pixelSize);
+}
+
+std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(std::shared_ptr<const std::vector<char>> file,
+                                                 int pixelSize, Hinting hinting) {
+    if (file == nullptr || file->empty() || file->size() > std::size_t(LONG_MAX)) {
+        NRV::DebugPrint("FreeTypeFace::Open No font data");
+        return nullptr;
+    }
+    std::unique_ptr<Handles> handles = Start(pixelSize, hinting);
+    if (handles == nullptr) {
+        return nullptr;
+    }
+    handles->file = std::move(file);
     const std::vector<char>& bytes = *handles->file;
-    error = FT_New_Memory_Face(handles->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                               FT_Long(bytes.size()), 0, &handles->face);
+    FT_Error error =
+        FT_New_Memory_Face(handles->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           FT_Long(bytes.size()), 0, &handles->face);
     if (error != 0) {
         handles->face = nullptr;
         NRV::DebugPrint("FreeTypeFace::Open Not a font FreeType reads (error %d)", error);
         return nullptr;
     }
+    return Sized(std::move(handles), pixelSize);
+}
+
+std::unique_ptr<FreeTypeFace> FreeTypeFace::Sized(std::unique_ptr<Handles> handles, int pixelSize) {
     FT_Face face = handles->face;
-    error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+    const FT_Error error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
     if (error != 0) {
         NRV::DebugPrint("FreeTypeFace::Open No size of %d pixels (error %d)", pixelSize, error);
         return nullptr;

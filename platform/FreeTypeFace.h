@@ -17,8 +17,9 @@
 // picture or advance would be larger than MaxGlyphSide() all give the
 // documented empty result with a debug message naming the operation.
 //
-// A face shares the file's bytes with its opener (several faces of one
-// file at several sizes keep one copy) and keeps them while it lives.
+// A face opened from a file has FreeType map the file into memory, so only
+// the parts of it that the glyphs shown use take memory; a face opened from
+// bytes shares them with its opener and keeps them while it lives.
 
 #include <cstdint>
 #include <memory>
@@ -52,12 +53,14 @@ public:
         std::vector<std::uint8_t> coverage;
     };
 
-    // Null (with a debug message) when the bytes are no face FreeType can
-    // read at that size. pixelSize must lie in 1..MAX_PIXEL_SIZE.
+    // Null (with a debug message) when the file is missing or no face
+    // FreeType can read at that size. pixelSize must lie in
+    // 1..MAX_PIXEL_SIZE.
+    static std::unique_ptr<FreeTypeFace> OpenFile(const std::string& path, int pixelSize,
+                                                  Hinting hinting);
+    // The same for the bytes of a font file.
     static std::unique_ptr<FreeTypeFace> Open(std::shared_ptr<const std::vector<char>> file,
                                               int pixelSize, Hinting hinting);
-    // The whole file; empty (with a debug message) when it cannot be read.
-    static std::vector<char> ReadFile(const std::string& path);
 
     ~FreeTypeFace();
     FreeTypeFace(const FreeTypeFace&) = delete;
@@ -93,6 +96,11 @@ public:
 private:
     struct Handles;
     explicit FreeTypeFace(std::unique_ptr<Handles> handles);
+    // FreeType started for a face of that size; null when the size is out
+    // of range or FreeType fails.
+    static std::unique_ptr<Handles> Start(int pixelSize, Hinting hinting);
+    // The face with its face handle opened, set to the size.
+    static std::unique_ptr<FreeTypeFace> Sized(std::unique_ptr<Handles> handles, int pixelSize);
     // Loads the glyph into the face's slot with the box filled; false when
     // it is missing, damaged or too large.
     bool Load(char32_t codePoint, GlyphBox& box, const char* operation) const;

@@ -69,7 +69,9 @@ LinePicture ComposeLine(const FreeTypeFace& face, const std::string& text) {
     LinePicture line;
     line.width = maxX - minX;
     line.height = maxY - minY;
-    if (line.width <= 0 || line.height <= 0) {
+    // Wider than any screen: no texture would take it.
+    constexpr int MAX_WIDTH = 16384;
+    if (line.width <= 0 || line.height <= 0 || line.width > MAX_WIDTH) {
         return LinePicture{};
     }
     line.pixels.assign(std::size_t(line.width) * std::size_t(line.height), 0x00FFFFFFu);
@@ -93,9 +95,8 @@ LinePicture ComposeLine(const FreeTypeFace& face, const std::string& text) {
 
 void DrawCentredText(SDL_Renderer& renderer, const std::string& text, const std::string& fontFile,
                      int pixelSize) {
-    auto file = std::make_shared<const std::vector<char>>(FreeTypeFace::ReadFile(fontFile));
     std::unique_ptr<FreeTypeFace> face =
-        FreeTypeFace::Open(file, pixelSize, FreeTypeFace::Hinting::Normal);
+        FreeTypeFace::OpenFile(fontFile, pixelSize, FreeTypeFace::Hinting::Normal);
     if (face == nullptr) {
         NRV::DebugPrint("WindowPainter Font %s not opened", fontFile.c_str());
         return;

@@ -5,8 +5,7 @@
 #include "sdl/renderer/SdlTexture.h"
 
 #include <algorithm>
-#include <climits>
-#include <map>
+#include <cstdint>
 
 namespace SdlRender {
 
@@ -17,17 +16,6 @@ constexpr int PADDING = 1;
 // Lines of text a fresh atlas page has room for.
 constexpr int PAGE_LINES = 4;
 
-// The bytes of the file, shared with every font open on it now.
-std::shared_ptr<const std::vector<char>> FontFile(const std::string& path) {
-    static std::map<std::string, std::weak_ptr<const std::vector<char>>> open;
-    if (auto shared = open[path].lock()) {
-        return shared;
-    }
-    auto bytes = std::make_shared<const std::vector<char>>(Platform::FreeTypeFace::ReadFile(path));
-    open[path] = bytes;
-    return bytes;
-}
-
 bool Printable(Uint32 codePoint) {
     return codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0);
 }
@@ -37,10 +25,10 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(SDL_Renderer* renderer, const std::st
                                            int pixelSize) {
     std::unique_ptr<GlyphFont> font(new GlyphFont());
     font->path_ = path;
-    // Light hinting keeps the glyphs' designed widths, so measured texts
-    // do not grow with the size's rounding.
-    font->face_ = Platform::FreeTypeFace::Open(FontFile(path), pixelSize,
-                                               Platform::FreeTypeFace::Hinting::Light);
+    // Light hinting fits outlines to the pixel rows only, which keeps the
+    // glyphs' designed shapes.
+    font->face_ =
+        Platform::FreeTypeFace::OpenFile(path, pixelSize, Platform::FreeTypeFace::Hinting::Light);
     if (font->face_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFont %s: not a font at %d pixels", path.c_str(),
                         pixelSize);
@@ -114,9 +102,9 @@ SdlTexture* GlyphFont::Place(int width, int height, SDL_Rect& at) const {
     }
     if (pages_.empty() || penY_ + height + PADDING > pages_.back()->Height()) {
         // A page holds a few lines of text: fonts shown with few characters
-        // take little.
-        // A power of two, as the width is: texture coordinates are then
-        // exact fractions, and no glyph is sampled a row off.
+        // take little. Its height is a power of two, as its width is, so
+        // texture coordinates are exact fractions and no glyph is sampled
+        // a row off.
         int pageHeight = 1;
         while (pageHeight < std::max(PAGE_LINES * (height_ + PADDING), height + 2 * PADDING)) {
             pageHeight *= 2;

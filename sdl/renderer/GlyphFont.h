@@ -1,15 +1,14 @@
 #pragma once
 
 // A font of the SDL renderer: a TrueType face whose printable characters of
-// code page 1252 are rendered by FreeType (Platform::FreeTypeFace, with
-// light hinting) into atlas pages, so that drawing
-// text is only quads from a few textures, batched with whatever else is
-// drawn from them. A character is measured when a text first holds it and
-// rendered when it is first drawn: opening a font costs little, and a font
-// takes the memory of the characters it shows. Pages are filled shelf by
-// shelf and never rearranged, so a character keeps its place once drawn. Layout advances by each
-// glyph's advance plus the face's kerning; TextWidth measures exactly what drawing covers. Control
-// characters and bytes the code page leaves undefined take no room.
+// code page 1252 are rendered by FreeType (Platform::FreeTypeFace, light
+// hinting) into atlas pages, so that drawing text is only quads from a few
+// textures, batched with whatever else is drawn from them. A character is measured when a text
+// first holds it and rendered when it is first drawn: opening a font costs little, and a font takes
+// the memory of the characters it shows. Pages are filled shelf by shelf and never rearranged, so a
+// character keeps its place once drawn. Layout advances by each glyph's advance plus the face's
+// kerning; TextWidth measures exactly what drawing covers. Control characters and bytes the code
+// page leaves undefined take no room.
 //
 // Glyphs are white with alpha; the drawing colour tints them. A glyph sits
 // on the baseline, which lies the face's ascent below the text's top; ink
@@ -78,10 +77,8 @@ private:
     SdlTexture* Place(int width, int height, SDL_Rect& at) const;
     int Kerning(unsigned char previous, unsigned char next) const;
 
-    // The font file is read whole: FreeType reading it through a file
-    // stream seeks for every table and glyph, a system call each. The face
-    // keeps it while it reads from it; fonts of one file at several sizes
-    // share it.
+    // Maps the font file: reading it costs no system calls, and only the
+    // parts the glyphs shown use take memory.
     std::unique_ptr<Platform::FreeTypeFace> face_;
     std::string path_;
     int height_ = 0;

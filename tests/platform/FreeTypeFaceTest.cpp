@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +23,14 @@ const std::string SERIF_BOLD = DEJAVU + "DejaVuSerif-Bold.ttf";
 const std::string TINY = TINMARCH_TEST_DATA "/tiny.ttf";
 
 std::shared_ptr<const std::vector<char>> Bytes(const std::string& path) {
-    return std::make_shared<const std::vector<char>>(FreeTypeFace::ReadFile(path));
+    std::ifstream in(path, std::ios::binary);
+    return std::make_shared<const std::vector<char>>(std::istreambuf_iterator<char>(in),
+                                                     std::istreambuf_iterator<char>());
 }
 
 std::unique_ptr<FreeTypeFace> Face(const std::string& path, int size,
                                    Hinting hinting = Hinting::Light) {
-    return FreeTypeFace::Open(Bytes(path), size, hinting);
+    return FreeTypeFace::OpenFile(path, size, hinting);
 }
 
 // The GUI lays out every screen with these heights and line distances: a
@@ -114,8 +118,8 @@ TEST(FreeTypeFaceTest, CharactersTheFaceLacksAreRefusedQuietly) {
     EXPECT_FALSE(capture.Contains("FreeTypeFace"));
 }
 
-TEST(FreeTypeFaceTest, BytesThatAreNoUsableFontGiveNoFaceAndSaySo) {
-    std::vector<char> truncated = FreeTypeFace::ReadFile(SANS_BOLD);
+TEST(FreeTypeFaceTest, FilesAndBytesThatAreNoUsableFontGiveNoFaceAndSaySo) {
+    std::vector<char> truncated = *Bytes(SANS_BOLD);
     truncated.resize(2000);
     const std::string garbage = "certainly not a font, just some text of the same length";
     struct Case {
@@ -137,9 +141,12 @@ TEST(FreeTypeFaceTest, BytesThatAreNoUsableFontGiveNoFaceAndSaySo) {
         EXPECT_EQ(FreeTypeFace::Open(c.bytes, c.size, Hinting::Light), nullptr);
         EXPECT_TRUE(capture.Contains("FreeTypeFace::Open"));
     }
-    NRV::DebugCapture capture;
-    EXPECT_TRUE(FreeTypeFace::ReadFile("/nonexistent/font.ttf").empty());
-    EXPECT_TRUE(capture.Contains("FreeTypeFace::ReadFile"));
+    for (const std::string file : {"/nonexistent/font.ttf", "/", TINMARCH_TEST_DATA}) {
+        SCOPED_TRACE(file);
+        NRV::DebugCapture capture;
+        EXPECT_EQ(FreeTypeFace::OpenFile(file, 14, Hinting::Light), nullptr);
+        EXPECT_TRUE(capture.Contains("FreeTypeFace::Open " + file));
+    }
 }
 
 // A few bytes must not make FreeType allocate a picture of gigabytes.

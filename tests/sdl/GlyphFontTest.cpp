@@ -65,9 +65,7 @@ TEST_F(GlyphFontTest, DrawsEachGlyphsCoverageOnTheBaseline) {
         SCOPED_TRACE(c.file + std::to_string(c.size));
         auto font = GlyphFont::Open(renderer, DEJAVU + c.file, c.size);
         ASSERT_NE(font, nullptr);
-        auto face = FreeTypeFace::Open(
-            std::make_shared<const std::vector<char>>(FreeTypeFace::ReadFile(DEJAVU + c.file)),
-            c.size, FreeTypeFace::Hinting::Light);
+        auto face = FreeTypeFace::OpenFile(DEJAVU + c.file, c.size, FreeTypeFace::Hinting::Light);
         ASSERT_NE(face, nullptr);
         int x = 4;
         for (unsigned char byte : text) {
