@@ -7,9 +7,15 @@
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 
 namespace Platform {
 
@@ -20,13 +26,58 @@ int Ceil26(FT_Pos value) {
     return int((value + 63) >> 6);
 }
 
+// A font file mapped read-only. Faces of one file at several sizes share
+// one mapping, so the pages they read are resident once.
+class MappedFile {
+public:
+    MappedFile(const void* data, std::size_t size) : data_(data), size_(size) {}
+    ~MappedFile() { munmap(const_cast<void*>(data_), size_); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const FT_Byte* Data() const { return static_cast<const FT_Byte*>(data_); }
+    std::size_t Size() const { return size_; }
+
+private:
+    const void* data_;
+    std::size_t size_;
+};
+
+// Null (with a debug message) when the path is no regular, non-empty file
+// that can be mapped.
+std::shared_ptr<const MappedFile> MapFile(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const MappedFile>> mapped;
+    if (auto shared = mapped[path].lock()) {
+        return shared;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+        std::uintmax_t(status.st_size) > std::uintmax_t(LONG_MAX)) {
+        NRV::DebugPrint("FreeTypeFace::Open %s is no font file", path.c_str());
+        if (fd >= 0) {
+            close(fd);
+        }
+        return nullptr;
+    }
+    const std::size_t size = std::size_t(status.st_size);
+    void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (data == MAP_FAILED) {
+        NRV::DebugPrint("FreeTypeFace::Open %s cannot be mapped", path.c_str());
+        return nullptr;
+    }
+    auto file = std::make_shared<const MappedFile>(data, size);
+    mapped[path] = file;
+    return file;
+}
+
 } // namespace
 
 struct FreeTypeFace::Handles {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    // The bytes a face opened from memory reads; none for a mapped file.
-    std::shared_ptr<const std::vector<char>> file;
+    // Whatever holds the bytes the face reads.
+    std::shared_ptr<const void> bytes;
     FT_Int32 loadFlags = FT_LOAD_DEFAULT;
 
     ~Handles() {
@@ -66,7 +117,13 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenFile(const std::string& path, in
     if (handles == nullptr) {
         return nullptr;
     }
-    FT_Error error = FT_New_Face(handles->library, path.c_str(), 0, &handles->face);
+    std::shared_ptr<const MappedFile> file = MapFile(path);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    FT_Error error = FT_New_Memory_Face(handles->library, file->Data(), FT_Long(file->Size()), 0,
+                                        &handles->face);
+    handles->bytes = std::move(file);
     if (error != 0) {
         handles->face = nullptr;
         NRV::DebugPrint("FreeTypeFace::Open %s is no font FreeType reads (error %d)", path.c_str(),
@@ -86,11 +143,10 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(std::shared_ptr<const std::vect
     if (handles == nullptr) {
         return nullptr;
     }
-    handles->file = std::move(file);
-    const std::vector<char>& bytes = *handles->file;
     FT_Error error =
-        FT_New_Memory_Face(handles->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                           FT_Long(bytes.size()), 0, &handles->face);
+        FT_New_Memory_Face(handles->library, reinterpret_cast<const FT_Byte*>(file->data()),
+                           FT_Long(file->size()), 0, &handles->face);
+    handles->bytes = std::move(file);
     if (error != 0) {
         handles->face = nullptr;
         NRV::DebugPrint("FreeTypeFace::Open Not a font FreeType reads (error %d)", error);

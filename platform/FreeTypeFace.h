@@ -17,9 +17,10 @@
 // picture or advance would be larger than MaxGlyphSide() all give the
 // documented empty result with a debug message naming the operation.
 //
-// A face opened from a file has FreeType map the file into memory, so only
-// the parts of it that the glyphs shown use take memory; a face opened from
-// bytes shares them with its opener and keeps them while it lives.
+// A face opened from a file maps the file into memory, so only the parts of
+// it that the glyphs shown use take memory, and faces of one file at
+// several sizes share the mapping; a face opened from bytes shares them
+// with its opener. Either way the face keeps its bytes while it lives.
 
 #include <cstdint>
 #include <memory>

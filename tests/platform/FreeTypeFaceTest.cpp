@@ -149,6 +149,30 @@ TEST(FreeTypeFaceTest, FilesAndBytesThatAreNoUsableFontGiveNoFaceAndSaySo) {
     }
 }
 
+int MappingsOf(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        count += line.find(path) != std::string::npos;
+    }
+    return count;
+}
+
+// The pages a face reads stay resident once however many sizes use them.
+TEST(FreeTypeFaceTest, FacesOfOneFileShareItsMappingWhileAnyLives) {
+    auto small = Face(SERIF_BOLD, 12);
+    auto large = Face(SERIF_BOLD, 40);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(MappingsOf(SERIF_BOLD), 1);
+    small.reset();
+    EXPECT_EQ(MappingsOf(SERIF_BOLD), 1);
+    FreeTypeFace::GlyphBox box;
+    EXPECT_TRUE(large->Measure(U'W', box));
+    large.reset();
+    EXPECT_EQ(MappingsOf(SERIF_BOLD), 0);
+}
+
 // A few bytes must not make FreeType allocate a picture of gigabytes.
 TEST(FreeTypeFaceTest, GlyphsFarLargerThanTheSizeAreRefused) {
     auto face = Face(TINY, 10);
