@@ -134,7 +134,7 @@ for elf in usr/bin/tinmarch usr/bin/tinmarch-debug-viewer usr/bin/tinmarch-level
     fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libvorbisfile3 libsdl2-ttf-2.0-0 fonts-dejavu-core; do
+for library in libsdl2-2.0-0 libvorbisfile3 libfreetype6 fonts-dejavu-core; do
     grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
 pass "package contents"

@@ -4,13 +4,8 @@
 #include "platform/DebugOutput.h"
 #include "sdl/renderer/SdlTexture.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <climits>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <cstdint>
 
 namespace SdlRender {
 
@@ -21,51 +16,31 @@ constexpr int PADDING = 1;
 // Lines of text a fresh atlas page has room for.
 constexpr int PAGE_LINES = 4;
 
-// The bytes of the file, shared with every font open on it now.
-std::shared_ptr<const std::vector<char>> FontFile(const std::string& path) {
-    static std::map<std::string, std::weak_ptr<const std::vector<char>>> open;
-    if (auto shared = open[path].lock()) {
-        return shared;
-    }
-    std::ifstream in(path, std::ios::binary);
-    auto bytes = std::make_shared<const std::vector<char>>(std::istreambuf_iterator<char>(in),
-                                                           std::istreambuf_iterator<char>());
-    open[path] = bytes;
-    return bytes;
-}
-
 bool Printable(Uint32 codePoint) {
     return codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0);
 }
 } // namespace
 
 std::unique_ptr<GlyphFont> GlyphFont::Open(SDL_Renderer* renderer, const std::string& path,
-                                           int pointSize) {
+                                           int pixelSize) {
     std::unique_ptr<GlyphFont> font(new GlyphFont());
     font->path_ = path;
-    font->file_ = FontFile(path);
-    const std::vector<char>& file = *font->file_;
-    SDL_RWops* stream = file.empty() || file.size() > std::size_t(INT_MAX)
-                            ? nullptr
-                            : SDL_RWFromConstMem(file.data(), int(file.size()));
-    font->font_ = stream != nullptr ? TTF_OpenFontRW(stream, 1, pointSize) : nullptr;
-    if (font->font_ == nullptr) {
-        NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path.c_str(), TTF_GetError());
+    // Light hinting fits outlines to the pixel rows only, which keeps the
+    // glyphs' designed shapes.
+    font->face_ =
+        Platform::FreeTypeFace::OpenFile(path, pixelSize, Platform::FreeTypeFace::Hinting::Light);
+    if (font->face_ == nullptr) {
+        NRV::DebugPrint("SdlRenderer::CreateFont %s: not a font at %d pixels", path.c_str(),
+                        pixelSize);
         return nullptr;
     }
-    TTF_SetFontHinting(font->font_, TTF_HINTING_LIGHT);
     font->renderer_ = renderer;
-    font->height_ = TTF_FontHeight(font->font_);
-    font->lineSkip_ = TTF_FontLineSkip(font->font_);
+    font->height_ = font->face_->Height();
+    font->lineSkip_ = font->face_->LineSkip();
     return font;
 }
 
-GlyphFont::~GlyphFont() {
-    pages_.clear();
-    if (font_ != nullptr) {
-        TTF_CloseFont(font_);
-    }
-}
+GlyphFont::~GlyphFont() = default;
 
 const GlyphFont::Glyph& GlyphFont::Measured(unsigned char c) const {
     Glyph& glyph = glyphs_[c];
@@ -74,15 +49,15 @@ const GlyphFont::Glyph& GlyphFont::Measured(unsigned char c) const {
     }
     glyph.measured = true;
     Uint32 codePoint = Platform::Cp1252ToCodePoint(c);
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (!Printable(codePoint) || !TTF_GlyphIsProvided32(font_, codePoint) ||
-        TTF_GlyphMetrics32(font_, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+    Platform::FreeTypeFace::GlyphBox box;
+    if (!Printable(codePoint) || !face_->Measure(codePoint, box)) {
         return glyph;
     }
     glyph.present = true;
     glyph.codePoint = codePoint;
-    glyph.advance = advance;
-    glyph.originX = std::max(0, -minX);
+    glyph.advance = box.advance;
+    glyph.offsetX = box.left;
+    glyph.offsetY = face_->Ascent() - box.top;
     return glyph;
 }
 
@@ -93,30 +68,28 @@ const GlyphFont::Glyph& GlyphFont::Rendered(unsigned char c) const {
         return glyph;
     }
     glyph.rendered = true;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* picture = TTF_RenderGlyph32_Blended(font_, glyph.codePoint, white);
-    SDL_Surface* argb = picture != nullptr && picture->format->format != SDL_PIXELFORMAT_ARGB8888
-                            ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0)
-                            : nullptr;
-    SDL_Surface* pixels = argb != nullptr ? argb : picture;
-    // Blanks render nothing visible; they still advance.
-    if (pixels != nullptr && pixels->w > 0 && pixels->h > 0) {
-        SDL_Rect at{0, 0, std::min(pixels->w, ATLAS_WIDTH - 2 * PADDING), pixels->h};
-        glyph.page = Place(at.w, at.h, at);
-        if (glyph.page != nullptr) {
-            glyph.atlas = at;
-            SDL_LockSurface(pixels);
-            if (SDL_UpdateTexture(glyph.page->Handle(), &at, pixels->pixels, pixels->pitch) != 0) {
-                NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path_.c_str(), SDL_GetError());
-            }
-            SDL_UnlockSurface(pixels);
+    Platform::FreeTypeFace::GlyphPicture picture;
+    // Blanks have no picture; they still advance.
+    if (!face_->Render(glyph.codePoint, picture) || picture.coverage.empty()) {
+        return glyph;
+    }
+    const Platform::FreeTypeFace::GlyphBox& box = picture.box;
+    SDL_Rect at{0, 0, std::min(box.width, ATLAS_WIDTH - 2 * PADDING), box.height};
+    glyph.page = Place(at.w, at.h, at);
+    if (glyph.page == nullptr) {
+        return glyph;
+    }
+    glyph.atlas = at;
+    std::vector<std::uint32_t> pixels(std::size_t(at.w) * std::size_t(at.h));
+    for (int y = 0; y < at.h; ++y) {
+        for (int x = 0; x < at.w; ++x) {
+            const std::uint32_t alpha =
+                picture.coverage[std::size_t(y) * std::size_t(box.width) + std::size_t(x)];
+            pixels[std::size_t(y) * std::size_t(at.w) + std::size_t(x)] = (alpha << 24) | 0xFFFFFFu;
         }
     }
-    if (argb != nullptr) {
-        SDL_FreeSurface(argb);
-    }
-    if (picture != nullptr) {
-        SDL_FreeSurface(picture);
+    if (SDL_UpdateTexture(glyph.page->Handle(), &at, pixels.data(), at.w * 4) != 0) {
+        NRV::DebugPrint("SdlRenderer::CreateFont %s: %s", path_.c_str(), SDL_GetError());
     }
     return glyph;
 }
@@ -129,8 +102,13 @@ SdlTexture* GlyphFont::Place(int width, int height, SDL_Rect& at) const {
     }
     if (pages_.empty() || penY_ + height + PADDING > pages_.back()->Height()) {
         // A page holds a few lines of text: fonts shown with few characters
-        // take little.
-        const int pageHeight = std::max(PAGE_LINES * (height_ + PADDING), height + 2 * PADDING);
+        // take little. Its height is a power of two, as its width is, so
+        // texture coordinates are exact fractions and no glyph is sampled
+        // a row off.
+        int pageHeight = 1;
+        while (pageHeight < std::max(PAGE_LINES * (height_ + PADDING), height + 2 * PADDING)) {
+            pageHeight *= 2;
+        }
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                                  SDL_TEXTUREACCESS_STATIC, ATLAS_WIDTH, pageHeight);
         if (texture == nullptr) {
@@ -158,8 +136,7 @@ int GlyphFont::Kerning(unsigned char previous, unsigned char next) const {
     }
     std::int8_t& cached = kerning_[previous * 256 + next];
     if (cached == UNKNOWN) {
-        int k = TTF_GetFontKerningSizeGlyphs32(font_, glyphs_[previous].codePoint,
-                                               glyphs_[next].codePoint);
+        int k = face_->Kerning(glyphs_[previous].codePoint, glyphs_[next].codePoint);
         cached = std::int8_t(std::clamp(k, INT8_MIN + 1, int(INT8_MAX)));
     }
     return cached;
@@ -195,8 +172,8 @@ void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const 
             key.texture = glyph.page;
             const float atlasWidth = float(glyph.page->Width());
             const float atlasHeight = float(glyph.page->Height());
-            float left = x + float(pen - glyph.originX) * scaleX;
-            float top = y;
+            float left = x + float(pen + glyph.offsetX) * scaleX;
+            float top = y + float(glyph.offsetY) * scaleY;
             float right = left + float(glyph.atlas.w) * scaleX;
             float bottom = top + float(glyph.atlas.h) * scaleY;
             float u0 = float(glyph.atlas.x) / atlasWidth;

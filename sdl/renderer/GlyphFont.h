@@ -1,17 +1,20 @@
 #pragma once
 
 // A font of the SDL renderer: a TrueType face whose printable characters of
-// code page 1252 are rendered by SDL_ttf into atlas pages, so that drawing
-// text is only quads from a few textures, batched with whatever else is
-// drawn from them. A character is measured when a text first holds it and
-// rendered when it is first drawn: opening a font costs little, and a font
-// takes the memory of the characters it shows. Pages are filled shelf by
-// shelf and never rearranged, so a character keeps its place once drawn. Layout advances by each
-// glyph's advance plus the face's kerning; TextWidth measures exactly what drawing covers. Control
-// characters and bytes the code page leaves undefined take no room.
+// code page 1252 are rendered by FreeType (Platform::FreeTypeFace, light
+// hinting) into atlas pages, so that drawing text is only quads from a few
+// textures, batched with whatever else is drawn from them. A character is measured when a text
+// first holds it and rendered when it is first drawn: opening a font costs little, and a font takes
+// the memory of the characters it shows. Pages are filled shelf by shelf and never rearranged, so a
+// character keeps its place once drawn. Layout advances by each glyph's advance plus the face's
+// kerning; TextWidth measures exactly what drawing covers. Control characters and bytes the code
+// page leaves undefined take no room.
 //
-// Glyphs are white with alpha; the drawing colour tints them.
+// Glyphs are white with alpha; the drawing colour tints them. A glyph sits
+// on the baseline, which lies the face's ascent below the text's top; ink
+// above the ascent (accents on capitals) reaches above the top.
 
+#include "platform/FreeTypeFace.h"
 #include "plugins/RenderTypes.h"
 #include "sdl/renderer/QuadBatch.h"
 
@@ -23,8 +26,6 @@
 #include <string>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace SdlRender {
 
 class SdlTexture;
@@ -32,9 +33,9 @@ class SdlTexture;
 class GlyphFont : public Zandrel::XFont {
 public:
     // Null (with a debug message) when the file cannot be opened as a font.
-    // SDL_ttf must be initialised, and the renderer must outlive the font.
+    // pixelSize is the em height; the renderer must outlive the font.
     static std::unique_ptr<GlyphFont> Open(SDL_Renderer* renderer, const std::string& path,
-                                           int pointSize);
+                                           int pixelSize);
     ~GlyphFont() override;
     GlyphFont(const GlyphFont&) = delete;
     GlyphFont& operator=(const GlyphFont&) = delete;
@@ -57,8 +58,9 @@ private:
         bool rendered = false;
         bool present = false;
         int advance = 0;
-        // Where the pen sits inside the glyph's picture.
-        int originX = 0;
+        // The picture's top-left corner from the pen at the text's top.
+        int offsetX = 0;
+        int offsetY = 0;
         SDL_Rect atlas{0, 0, 0, 0};
         // The page holding its picture; null for blanks.
         SdlTexture* page = nullptr;
@@ -75,13 +77,10 @@ private:
     SdlTexture* Place(int width, int height, SDL_Rect& at) const;
     int Kerning(unsigned char previous, unsigned char next) const;
 
-    TTF_Font* font_ = nullptr;
+    // Maps the font file: reading it costs no system calls, and only the
+    // parts the glyphs shown use take memory.
+    std::unique_ptr<Platform::FreeTypeFace> face_;
     std::string path_;
-    // The font file, read whole: FreeType reading it through a file stream
-    // seeks for every table and glyph, a system call each. Kept while the
-    // font is open, which reads from it; fonts of one file at several sizes
-    // share it.
-    std::shared_ptr<const std::vector<char>> file_;
     int height_ = 0;
     int lineSkip_ = 0;
     SDL_Renderer* renderer_ = nullptr;

@@ -10,8 +10,6 @@
 #include "sdl/renderer/SdlTexture.h"
 #include "sdl/renderer/TgaWriter.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -72,11 +70,6 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
         width = client.right;
         height = client.bottom;
     }
-    if (TTF_Init() != 0) {
-        NRV::DebugPrint("SdlRenderer::Initialize TTF_Init: %s", TTF_GetError());
-        return false;
-    }
-    ttf_ = true;
     // Taken over from the loading screen when it made one already.
     renderer_ = Platform::WindowRenderer(sdl);
     if (renderer_ == nullptr) {
@@ -239,10 +232,6 @@ void SdlRenderer::Release() {
         renderer_ = nullptr;
     }
     batch_.SetRenderer(nullptr);
-    if (ttf_) {
-        TTF_Quit();
-        ttf_ = false;
-    }
     window_ = nullptr;
     registry_ = nullptr;
     width_ = height_ = 0;

@@ -197,7 +197,6 @@ private:
     SDL_Texture* frame_ = nullptr;
     SDL_ScaleMode frameScale_ = SDL_ScaleModeNearest;
     NRV::IEnvironment* registry_ = nullptr;
-    bool ttf_ = false;
     bool accelerated_ = false;
     bool vsync_ = false;
     bool presentWaited_ = false;

@@ -25,7 +25,7 @@ using Zandrel::Asset::AT_IMAGE;
 using Zandrel::Asset::AT_IMAGE_SECTION;
 using Zandrel::Asset::IAssetLoader;
 
-// Larger fonts would make SDL_ttf render glyphs of any size the project
+// Larger fonts would make FreeType render glyphs of any size the project
 // names; nothing on a 640 x 480 screen needs more.
 constexpr int MAX_FONT_SIZE = 512;
 
@@ -152,7 +152,7 @@ void SdlRenderer::AttachFonts(IAssetLoader& loader) {
                             name.c_str(), size, MAX_FONT_SIZE);
             continue;
         }
-        // SDL_ttf's points are pixels at its 72 dots per inch.
+        // The project's sizes are points at 72 dots per inch: pixels.
         std::unique_ptr<GlyphFont> font =
             GlyphFont::Open(renderer_, AssetFile(loader.AssetAttribute(AT_FONT, i, "File")), size);
         if (font == nullptr) {

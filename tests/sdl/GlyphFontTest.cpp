@@ -1,0 +1,96 @@
+#include "sdl/renderer/GlyphFont.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Platform::FreeTypeFace;
+using SdlRender::GlyphFont;
+
+const std::string DEJAVU = "/usr/share/fonts/truetype/dejavu/";
+
+// Text drawn at 1:1 onto black by SDL's software renderer, the renderer a
+// display without acceleration gets.
+class GlyphFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        batch = std::make_unique<SdlRender::QuadBatch>(renderer);
+    }
+    void TearDown() override {
+        batch.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    int Red(int x, int y) const {
+        if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) {
+            return 0;
+        }
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        return int((row[x] >> 16) & 0xFF);
+    }
+
+    static constexpr int WIDTH = 400;
+    static constexpr int HEIGHT = 120;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRender::QuadBatch> batch;
+};
+
+// Each glyph shows exactly FreeType's coverage with its baseline the
+// ascent below the text's top: none sampled a row off its atlas page, and
+// accented capitals sit on the same baseline as the plain ones.
+TEST_F(GlyphFontTest, DrawsEachGlyphsCoverageOnTheBaseline) {
+    struct Case {
+        const char* file;
+        int size;
+    };
+    const std::string text = "tA\xC4gW|"; // code page 1252: t A A-umlaut g W |
+    int y = 4;
+    for (const Case& c : {Case{"DejaVuSerif-Bold.ttf", 18}, Case{"DejaVuSans-Bold.ttf", 14},
+                          Case{"DejaVuSerif-Bold.ttf", 40}}) {
+        SCOPED_TRACE(c.file + std::to_string(c.size));
+        auto font = GlyphFont::Open(renderer, DEJAVU + c.file, c.size);
+        ASSERT_NE(font, nullptr);
+        auto face = FreeTypeFace::OpenFile(DEJAVU + c.file, c.size, FreeTypeFace::Hinting::Light);
+        ASSERT_NE(face, nullptr);
+        int x = 4;
+        for (unsigned char byte : text) {
+            const std::string one(1, char(byte));
+            font->AddText(*batch, {}, float(x), float(y), one, 1, 1, SDL_Color{255, 255, 255, 255});
+            batch->Flush();
+            SDL_RenderFlush(renderer);
+            FreeTypeFace::GlyphPicture picture;
+            const char32_t codePoint = byte == 0xC4 ? U'\u00C4' : char32_t(byte);
+            ASSERT_TRUE(face->Render(codePoint, picture));
+            const int left = x + picture.box.left;
+            const int top = y + face->Ascent() - picture.box.top;
+            int wrong = 0;
+            for (int row = 0; row < picture.box.height; ++row) {
+                for (int column = 0; column < picture.box.width; ++column) {
+                    const int expected =
+                        picture.coverage[std::size_t(row * picture.box.width + column)];
+                    wrong += std::abs(Red(left + column, top + row) - expected) > 3;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "glyph " << one;
+            x += font->TextWidth(one) + 8;
+        }
+        y += font->LineHeight() + 4;
+    }
+}
+
+} // namespace
