@@ -1,14 +1,12 @@
-#include "FakeGameAssets.h"
+#include "FakeGameHost.h"
 #include "LevelText.h"
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "game/CGSGame.h"
-#include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,50 +15,9 @@
 namespace TM {
 namespace {
 
-using Testing::BuildLevel;
+using Testing::FakeGameHost;
 using Testing::LevelText;
 using Testing::UnitText;
-
-// Level files, the player's progress and the two run buttons.
-class ProgressHost : public CGSGame::Host {
-public:
-    NRV::IO::ByteBuffer LoadLevelFile(const std::string& name) override {
-        auto it = files.find(name);
-        return it == files.end() ? NRV::IO::ByteBuffer() : it->second;
-    }
-    IGameAssets* LevelAssets() override { return &assets; }
-    void PlaySound(const std::string&) override {}
-    void PlayMusic(const std::string&) override {}
-    Zandrel::XFont* Font(const std::string&) override { return nullptr; }
-    std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
-        if (name != "Game") {
-            return nullptr;
-        }
-        auto game = std::make_unique<GUI::Component>(0, 0, 640, 480);
-        for (std::int32_t id : {200, 201, 202, 203}) {
-            game->Add(std::make_unique<GUI::GUIButton>(0, 0, 40, 20, "", id));
-        }
-        return game;
-    }
-    void DrawBlock(Zandrel::XRenderer&, float, float, const BlockDef&) override {}
-    void DrawBlockIcon(Zandrel::XRenderer&, float, float, const BlockDef&, std::uint32_t) override {
-    }
-    Progress* PlayerProgress() override { return &progress; }
-    void SaveProgress() override { ++saves; }
-    std::string Text(const GameText& text) override { return text.English; }
-
-    void Add(const std::string& file, const LevelText& text) {
-        Level level;
-        BuildLevel(level, text, &assets);
-        files[file] = level.Save();
-    }
-    std::uint64_t Hash(const std::string& file) { return Progress::HashLevel(files[file]); }
-
-    std::map<std::string, NRV::IO::ByteBuffer> files;
-    Testing::FakeGameAssets assets;
-    Progress progress;
-    int saves = 0;
-};
 
 class ChangeStates : public NRV::IGlobalEventListener {
 public:
@@ -131,7 +88,7 @@ protected:
     }
 
     Testkit::FakeInput input;
-    ProgressHost host;
+    FakeGameHost host;
     ChangeStates changes;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;
