@@ -18,8 +18,7 @@
 // A solution is one placed block per line: <kind name> <variant> <x> <y>,
 // with '#' comments.
 //
-// Kind names, for kinds 0 to 8: empty single long ramp longramp roll bridge
-// stairs rollsingle.
+// Kind names are the game's own (TM::BlockKindName), "empty" included.
 
 #include "game/Level.h"
 #include "tests/game/LevelText.h"
@@ -45,11 +44,6 @@ struct SolutionBlock {
     std::int32_t X = 0;
     std::int32_t Y = 0;
 };
-
-// The kind of a kind name, or -1.
-std::int32_t KindFromName(const std::string& name);
-// The name of a kind 0..8; empty for any other number.
-std::string KindName(std::int32_t kind);
 
 // Parse a level source; on a fault returns false with a message naming the
 // line or cell in error.

@@ -41,8 +41,9 @@ std::vector<Placement> Placements(const std::vector<Content::SolutionBlock>& sol
 }
 
 std::string PlacementLine(const Placement& placement) {
-    return Content::KindName(placement.Kind) + " " + std::to_string(placement.Variant) + " " +
-           std::to_string(placement.X) + " " + std::to_string(placement.Y);
+    const char* kind = BlockKindName(placement.Kind);
+    return std::string(kind != nullptr ? kind : "") + " " + std::to_string(placement.Variant) +
+           " " + std::to_string(placement.X) + " " + std::to_string(placement.Y);
 }
 
 } // namespace TM::Solve
