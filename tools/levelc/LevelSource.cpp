@@ -270,37 +270,6 @@ bool CompileLevelText(const std::string& text, std::vector<std::uint8_t>& bytes,
     return true;
 }
 
-bool ParseSolution(const std::string& text, std::vector<SolutionBlock>& out, std::string& error) {
-    out.clear();
-    std::istringstream in(text);
-    std::string raw;
-    int line = 0;
-    while (std::getline(in, raw)) {
-        ++line;
-        std::string trimmed = Trim(raw);
-        if (trimmed.empty() || trimmed[0] == '#') {
-            continue;
-        }
-        std::istringstream words(trimmed);
-        std::string kind, variant, x, y, rest;
-        words >> kind >> variant >> x >> y >> rest;
-        std::int64_t v = 0, cx = 0, cy = 0;
-        SolutionBlock block;
-        block.Kind = BlockKindFromName(kind);
-        if (block.Kind < 0 || !ParseInt(variant, 0, 3, v) || !ParseInt(x, 0, 499, cx) ||
-            !ParseInt(y, 0, 499, cy) || !rest.empty() ||
-            !BlockCatalogue::Standard().Find(block.Kind, v)) {
-            error = AtLine(line, "a solution line is <kind name> <variant> <x> <y>");
-            return false;
-        }
-        block.Variant = std::uint32_t(v);
-        block.X = std::int32_t(cx);
-        block.Y = std::int32_t(cy);
-        out.push_back(block);
-    }
-    return true;
-}
-
 bool ReadTextFile(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

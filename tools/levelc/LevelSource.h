@@ -1,7 +1,8 @@
 #pragma once
 
-// The readable source of a level and of its solution, and their compilation
-// into a Level (and from there into the level file format).
+// The readable source of a level and its compilation into a Level (and from
+// there into the level file format). A level's solution is a replay file
+// (TM::ReplayFile), usually in its older form of one placement a line.
 //
 // A level source is a header of "key: value" lines followed by "grid:" and the
 // rows of the grid in the characters of tests/game/LevelText.h:
@@ -14,9 +15,6 @@
 // Lines starting with '#' are comments. Grid units face right and release one
 // soldier every 50 steps; "unit:" lines add units with other settings, after
 // the grid's.
-//
-// A solution is one placed block per line: <kind name> <variant> <x> <y>,
-// with '#' comments.
 //
 // Kind names are the game's own (TM::BlockKindName), "empty" included.
 
@@ -38,13 +36,6 @@ struct LevelSource {
     bool Walkthrough = false;
 };
 
-struct SolutionBlock {
-    std::int32_t Kind = 0;
-    std::uint32_t Variant = 0;
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-};
-
 // Parse a level source; on a fault returns false with a message naming the
 // line or cell in error.
 bool ParseLevelSource(const std::string& text, LevelSource& out, std::string& error);
@@ -56,8 +47,6 @@ void CompileLevel(const LevelSource& source, Level& level, IGameAssets* assets =
 // The level file bytes of a source, or false with a message.
 bool CompileLevelText(const std::string& text, std::vector<std::uint8_t>& bytes,
                       std::string& error);
-
-bool ParseSolution(const std::string& text, std::vector<SolutionBlock>& out, std::string& error);
 
 // Whole file as text; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& text);
