@@ -45,11 +45,15 @@ void CGSGame::Init() {
         if (std::unique_ptr<GUI::Component> document = host_->LoadScreen("Game")) {
             MoveBackdrop(*document);
             // The document covers the whole screen, so the mouse events over
-            // the level are its own rather than the screen's.
+            // the level are its own rather than the screen's. A pointer that
+            // jumps from the level straight onto a button sends it no move,
+            // so it tells that the level was left.
             GUI::Component* added = Screen->Add(std::move(document));
             if (added != nullptr) {
                 added->AddHandler(GUI::OET_MOUSE_MOVED, moved);
                 added->AddHandler(GUI::OET_MOUSE_WHEEL, wheel);
+                added->AddHandler(GUI::OET_MOUSE_ONTO_CHILD,
+                                  GUI::OutputHandler::Bind<&CGSGame::OnMouseOffLevel>(this));
             }
         }
         const std::pair<std::int32_t, GUI::OutputHandler> buttons[] = {
@@ -62,8 +66,6 @@ void CGSGame::Init() {
         for (const auto& [id, handler] : buttons) {
             if (GUI::Component* button = Screen->GetComponent(id)) {
                 button->AddHandler(GUI::OET_BUTTON_PUSHED, handler);
-                button->AddHandler(GUI::OET_MOUSE_ENTERED,
-                                   GUI::OutputHandler::Bind<&CGSGame::OnMouseEnteredButton>(this));
             } else {
                 NRV::DebugPrint("CGSGame::Init Button %d missing", int(id));
             }

@@ -145,7 +145,7 @@ void CGSGame::OnMouseMoved(const GUI::OutputEvent& event) {
     FollowCursor();
 }
 
-void CGSGame::OnMouseEnteredButton(const GUI::OutputEvent&) {
+void CGSGame::OnMouseOffLevel(const GUI::OutputEvent&) {
     cursor_.PointerOverLevel(false);
     FollowCursor();
 }

@@ -162,6 +162,14 @@ bool ComponentContainer::RouteMouse(const ComponentEvent& event) {
             leave.Type = CET_MOUSE_LEAVE;
             previous->ProcessEvent(leave);
         }
+        // From the own area (or from outside) onto a child; only where this
+        // container's own mouse events would come from, so not while it is
+        // disabled.
+        Component* self = AsComponent();
+        if (previous == nullptr && self != nullptr && self->IsEnabled()) {
+            self->RaiseEventToRoot(OET_MOUSE_ONTO_CHILD, point.X, point.Y, event.Buttons,
+                                   event.Value);
+        }
     }
     ComponentEvent routed = event;
     Point local{point.X - target->X(), point.Y - target->Y()};

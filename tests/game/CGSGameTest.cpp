@@ -198,16 +198,31 @@ TEST_F(CGSGameTest, MouseFarOutsideAnyLevelStopsAtTheEndsOfTheIntegerRange) {
 TEST_F(CGSGameTest, ClickingAButtonLeavesTheLevelAlone) {
     host.AddLevel(1, Floor({0, 2}));
     Start();
-    MouseOverCell(2, 3);
-    screen->GetComponent(CGSGame::ID_GO)->RaiseEventToRoot(GUI::OET_MOUSE_ENTERED);
+    MouseOverCell(1, 3);
     Press(CGSGame::KEY_LEFT_BUTTON);
-    Press(CGSGame::KEY_RIGHT_BUTTON);
-    EXPECT_EQ(state->Allowance(BlockSingle), 2u);
+    ASSERT_EQ(state->Allowance(BlockSingle), 1u);
+    // The pointer jumps from a cell of the level straight onto "Go!".
+    auto jumpOntoGo = [this](std::int32_t cx, std::int32_t cy) {
+        for (const auto& [x, y] : {std::pair(cx * 32 + 16, cy * 32 + 16), std::pair(610, 5)}) {
+            GUI::ComponentEvent move;
+            move.Type = GUI::CET_MOUSE_UPDATE;
+            move.X = x;
+            move.Y = y;
+            screen->ProcessEvent(move);
+        }
+    };
+    jumpOntoGo(2, 3);
+    Press(CGSGame::KEY_LEFT_BUTTON);
+    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
     EXPECT_EQ(At(2, 3).BlockKind, std::uint32_t(BlockEmpty));
+    jumpOntoGo(1, 3);
+    Press(CGSGame::KEY_RIGHT_BUTTON);
+    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
+    EXPECT_EQ(At(1, 3).BlockKind, std::uint32_t(BlockSingle));
     // Back over the level, clicks place again.
     MouseOverCell(2, 3);
     Press(CGSGame::KEY_LEFT_BUTTON);
-    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
+    EXPECT_EQ(state->Allowance(BlockSingle), 0u);
 }
 
 TEST_F(CGSGameTest, WheelTurnsThroughRotationsThenOnToKindsWithBlocksLeft) {
