@@ -1,7 +1,7 @@
 #include "FakeGameHost.h"
 #include "LevelText.h"
+#include "StateEvents.h"
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "game/CGSGame.h"
 #include "tests/testkit/FakeInput.h"
 
@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace TM {
@@ -17,33 +16,8 @@ namespace {
 
 using Testing::FakeGameHost;
 using Testing::LevelText;
+using Testing::StateEvents;
 using Testing::UnitText;
-
-class ChangeStates : public NRV::IGlobalEventListener {
-public:
-    ChangeStates() {
-        id_ = NRV::EventQueue::Instance().RegisterEvent("App.ChangeState");
-        NRV::EventQueue::Instance().AddListener(this);
-    }
-    ~ChangeStates() override {
-        NRV::EventQueue::Instance().RemoveListener(this);
-        NRV::EventQueue::Instance().ProcessEvents();
-        NRV::EventQueue::Instance().UnregisterEvent(id_);
-    }
-    void ProcessEvent(NRV::tGlobalEvent& event) override {
-        if (event.Type == id_) {
-            seen.push_back(event.Text);
-        }
-    }
-    std::vector<std::string> Delivered() {
-        NRV::EventQueue::Instance().ProcessEvents();
-        return std::exchange(seen, {});
-    }
-    std::vector<std::string> seen;
-
-private:
-    std::int32_t id_ = 0;
-};
 
 // 8 x 6 cells with a floor; one single block to place; a red spawner at
 // (1, 4) releasing `released` soldiers towards nothing.
@@ -89,7 +63,7 @@ protected:
 
     Testkit::FakeInput input;
     FakeGameHost host;
-    ChangeStates changes;
+    StateEvents changes;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;
 };
@@ -156,7 +130,8 @@ TEST_F(CGSGameProgressTest, ALevelFromTheSelectGoesBackThereWhenSolved) {
     state->Update(0.02f);
     state->Update(CGSGame::COMPLETE_SECONDS);
     EXPECT_EQ(changes.Delivered(),
-              std::vector<std::string>{"GSLevels( Focus=data/levelcastle.dat, Advance=1 )"});
+              std::vector<std::string>{
+                  "App.ChangeState GSLevels( Focus=data/levelcastle.dat, Advance=1 )"});
 }
 
 TEST_F(CGSGameProgressTest, ALevelNameTheSelectCannotOfferStartsTheCampaign) {

@@ -2,8 +2,8 @@
 
 #include "FakeGameHost.h"
 #include "LevelText.h"
+#include "StateEvents.h"
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "framework/IGameStateManager.h"
 #include "tests/testkit/FakeInput.h"
 #include "tests/testkit/RecordingRenderer.h"
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,42 +22,8 @@ namespace {
 
 using Testing::FakeGameHost;
 using Testing::LevelText;
+using Testing::StateEvents;
 using Testing::UnitText;
-
-// Records the state-change events the state posts.
-class StateEvents : public NRV::IGlobalEventListener {
-public:
-    StateEvents() {
-        NRV::EventQueue& queue = NRV::EventQueue::Instance();
-        for (const char* name : {"App.ChangeState", "App.PushState"}) {
-            ids_[queue.RegisterEvent(name)] = name;
-        }
-        queue.AddListener(this);
-    }
-    ~StateEvents() override {
-        NRV::EventQueue& queue = NRV::EventQueue::Instance();
-        queue.RemoveListener(this);
-        queue.ProcessEvents();
-        for (const auto& [id, name] : ids_) {
-            queue.UnregisterEvent(id);
-        }
-    }
-    void ProcessEvent(NRV::tGlobalEvent& event) override {
-        auto it = ids_.find(event.Type);
-        if (it != ids_.end()) {
-            seen.push_back(it->second + " " + event.Text);
-        }
-    }
-    std::vector<std::string> Delivered() {
-        NRV::EventQueue::Instance().ProcessEvents();
-        return std::exchange(seen, {});
-    }
-
-    std::vector<std::string> seen;
-
-private:
-    std::map<std::int32_t, std::string> ids_;
-};
 
 // A level of 8 x 6 cells with a floor, one level block at (4, 4) and the
 // given allowances.
