@@ -1,5 +1,5 @@
-// Level sources and solutions as the level compiler reads them: any text is
-// refused with a message or compiled, never a crash.
+// Level sources as the level compiler reads them: any text is refused with a
+// message or compiled, never a crash. (Solutions are replay files: ReplayFuzz.)
 
 #include "tools/levelc/LevelSource.h"
 
@@ -13,7 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     std::vector<std::uint8_t> bytes;
     TM::Content::CompileLevelText(text, bytes, error);
-    std::vector<TM::Content::SolutionBlock> blocks;
-    TM::Content::ParseSolution(text, blocks, error);
     return 0;
 }

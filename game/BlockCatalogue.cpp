@@ -21,6 +21,10 @@ BlockDef MakeDef(std::int32_t kind, std::initializer_list<PatternCell> cells) {
     return def;
 }
 
+constexpr const char* KIND_NAMES[BLOCK_KIND_COUNT] = {
+    "empty", "single", "long", "ramp", "longramp", "roll", "bridge", "stairs", "rollsingle",
+};
+
 constexpr const char* SECTION_NAMES[TILE_TYPE_COUNT] = {
     nullptr,
     nullptr,
@@ -100,6 +104,19 @@ std::size_t BlockCatalogue::VariantCount(std::int64_t kind) const {
     }
     auto it = kinds_.find(static_cast<std::int32_t>(kind));
     return it == kinds_.end() ? 0 : it->second.size();
+}
+
+const char* BlockKindName(std::int64_t kind) {
+    return kind >= 0 && kind < BLOCK_KIND_COUNT ? KIND_NAMES[kind] : nullptr;
+}
+
+std::int32_t BlockKindFromName(std::string_view name) {
+    for (std::int32_t kind = 0; kind < BLOCK_KIND_COUNT; ++kind) {
+        if (name == KIND_NAMES[kind]) {
+            return kind;
+        }
+    }
+    return -1;
 }
 
 const char* TileSectionName(std::uint32_t tileType) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace TM {
@@ -61,6 +62,13 @@ private:
 
     std::map<std::int32_t, std::vector<BlockDef>> kinds_;
 };
+
+// A kind's name in the text files people write and read (level sources,
+// solutions, replays): "empty" for kind 0, then single long ramp longramp
+// roll bridge stairs rollsingle for kinds 1 to 8; null for any other number.
+const char* BlockKindName(std::int64_t kind);
+// The kind a name stands for, or -1.
+std::int32_t BlockKindFromName(std::string_view name);
 
 // The name of the image section that draws a tile type; null for types 0
 // and 1 (never drawn from a section) and for types past the table.

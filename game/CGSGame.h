@@ -192,7 +192,7 @@ public:
     void OnOptions(const GUI::OutputEvent& event);
     void OnPauseToggle(const GUI::OutputEvent& event);
     void OnMouseMoved(const GUI::OutputEvent& event);
-    void OnMouseEnteredButton(const GUI::OutputEvent& event);
+    void OnMouseOffLevel(const GUI::OutputEvent& event);
     void OnMouseWheel(const GUI::OutputEvent& event);
     void OnShowMe(const GUI::OutputEvent& event);
 

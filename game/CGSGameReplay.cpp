@@ -7,7 +7,6 @@
 #include "game/Outcome.h"
 #include "game/PlayerPlacing.h"
 #include "game/ReplayFile.h"
-#include "game/Tinmarch.h"
 #include "gui/Component.h"
 #include "platform/DebugOutput.h"
 #include "platform/Trace.h"
@@ -36,36 +35,6 @@ std::string SolutionFileOf(const std::string& file) {
 }
 
 } // namespace
-
-// Host ---------------------------------------------------------------------
-
-std::string CGSGame::Host::GameVersion() {
-    return TINMARCH_VERSION;
-}
-
-ReplayStore CGSGame::Host::Replays() {
-    Tinmarch* app = Tinmarch::Instance();
-    if (app == nullptr || app->Levels().UserFolder().empty()) {
-        return ReplayStore("");
-    }
-    return ReplayStore(app->UserDataPath(ReplayStore::FOLDER));
-}
-
-std::time_t CGSGame::Host::Now() {
-    return std::time(nullptr);
-}
-
-int CGSGame::Host::FailedAttempts(const std::string& file) const {
-    const auto it = failedAttempts_.find(file);
-    return it == failedAttempts_.end() ? 0 : it->second;
-}
-
-void CGSGame::Host::CountFailedAttempt(const std::string& file) {
-    int& count = failedAttempts_[file];
-    if (count < SHOW_ME_AFTER) {
-        ++count;
-    }
-}
 
 // Recording ----------------------------------------------------------------
 

@@ -81,14 +81,9 @@ void CGSLevels::Init() {
     MenuStates::OnPushed(*this, ID_BACK, GUI::OutputHandler::Bind<&CGSLevels::OnBack>(this));
     if (Screen != nullptr) {
         // A pointer that jumps from a level straight onto a button sends the
-        // screen no move, so the button tells that the grid was left.
-        for (int id : {ID_CAMPAIGN, ID_SECOND_SET, ID_OWN, ID_BACK}) {
-            if (GUI::Component* button = Screen->GetComponent(id)) {
-                button->AddHandler(
-                    GUI::OET_MOUSE_ENTERED,
-                    GUI::OutputHandler::Bind<&CGSLevels::OnMouseEnteredButton>(this));
-            }
-        }
+        // screen no move, so the screen tells that the grid was left.
+        Screen->AddHandler(GUI::OET_MOUSE_ONTO_CHILD,
+                           GUI::OutputHandler::Bind<&CGSLevels::OnMouseOffGrid>(this));
         Screen->AddHandler(GUI::OET_MOUSE_MOVED,
                            GUI::OutputHandler::Bind<&CGSLevels::OnMouseMoved>(this));
         Screen->AddHandler(GUI::OET_MOUSE_WHEEL,
@@ -370,7 +365,7 @@ void CGSLevels::OnMouseMoved(const GUI::OutputEvent& event) {
     }
 }
 
-void CGSLevels::OnMouseEnteredButton(const GUI::OutputEvent&) {
+void CGSLevels::OnMouseOffGrid(const GUI::OutputEvent&) {
     mouseX_ = -1;
     mouseY_ = -1;
 }

@@ -129,7 +129,7 @@ private:
     void OnOwn(const GUI::OutputEvent& event);
     void OnBack(const GUI::OutputEvent& event);
     void OnMouseMoved(const GUI::OutputEvent& event);
-    void OnMouseEnteredButton(const GUI::OutputEvent& event);
+    void OnMouseOffGrid(const GUI::OutputEvent& event);
     void OnMouseWheel(const GUI::OutputEvent& event);
     void Keys();
     void ApplyFocus();

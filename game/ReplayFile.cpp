@@ -17,9 +17,6 @@ namespace TM {
 
 namespace {
 
-constexpr std::array<const char*, BLOCK_KIND_COUNT> KIND_NAMES = {
-    nullptr, "single", "long", "ramp", "longramp", "roll", "bridge", "stairs", "rollsingle"};
-
 constexpr std::string_view FIRST_LINE = "# Tinmarch replay";
 
 bool IsBlank(char c) {
@@ -182,16 +179,12 @@ const char* ReadLine(std::string_view line, Replay& replay, bool& seenAction, bo
 } // namespace
 
 const char* ReplayFile::KindName(std::int32_t kind) {
-    return kind > 0 && kind < BLOCK_KIND_COUNT ? KIND_NAMES[std::size_t(kind)] : nullptr;
+    return kind != BlockEmpty ? BlockKindName(kind) : nullptr;
 }
 
 std::int32_t ReplayFile::KindFromName(std::string_view name) {
-    for (std::int32_t kind = 1; kind < BLOCK_KIND_COUNT; ++kind) {
-        if (name == KIND_NAMES[std::size_t(kind)]) {
-            return kind;
-        }
-    }
-    return -1;
+    const std::int32_t kind = BlockKindFromName(name);
+    return kind != BlockEmpty ? kind : -1;
 }
 
 bool ReplayFile::Parse(std::string_view text, const std::string& name, Replay& out,

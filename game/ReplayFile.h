@@ -62,9 +62,10 @@ public:
     // file could not be written; the old file is then untouched.
     static bool Save(const std::string& path, const Replay& replay);
 
-    // The kind's name in the text form; null for kind 0 and unknown kinds.
+    // The kind's name in the text form (BlockKindName); null for kind 0,
+    // which no action places, and unknown kinds.
     static const char* KindName(std::int32_t kind);
-    // The kind of a name, or -1.
+    // The kind of a name, or -1 (also for "empty").
     static std::int32_t KindFromName(std::string_view name);
 };
 

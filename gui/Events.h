@@ -84,6 +84,11 @@ enum OutputEventType : std::int32_t {
     OET_RBUTTON_UP = 0x1005,
     OET_RBUTTON_DOWN = 0x1006,
     OET_MOUSE_WHEEL = 0x1007,
+    // The mouse went from the enabled container's own area, or from outside
+    // it, onto one of its children (x, y in the container, buttons, value).
+    // The child's own OET_MOUSE_ENTERED does not come from a disabled
+    // child; this does, so an owner of the bare area learns it was left.
+    OET_MOUSE_ONTO_CHILD = 0x1008,
     OET_KEY_DOWN = 0x1100,
     OET_KEY_UP = 0x1101,
     OET_CHAR = 0x1102,

@@ -3,6 +3,7 @@
 // finishes it without blocks. Runs only in the optimised build: the search
 // is the slowest part of the content checks.
 
+#include "game/ReplayFile.h"
 #include "tools/levelc/LevelSource.h"
 #include "tools/solve/LevelSolver.h"
 #include "tools/solve/PlayerPlacement.h"
@@ -50,10 +51,12 @@ TEST_P(CampaignGrade, SolverProvesTheSolutionNearlyAsShortAsAny) {
     level.Load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     level.StoreUnitStarts();
 
-    std::vector<TM::Content::SolutionBlock> solution;
+    TM::Replay replay;
+    std::vector<TM::Solve::Placement> solution;
     std::string error;
-    ASSERT_TRUE(TM::Content::ParseSolution(Read(LEVELS / (GetParam() + ".sol")), solution, error))
+    ASSERT_TRUE(TM::ReplayFile::Load((LEVELS / (GetParam() + ".sol")).string(), replay, error))
         << error;
+    ASSERT_TRUE(TM::Solve::Placements(replay, solution, error)) << error;
     const int count = int(solution.size());
     ASSERT_GE(count, 1);
 
@@ -73,7 +76,7 @@ TEST_P(CampaignGrade, SolverProvesTheSolutionNearlyAsShortAsAny) {
         << "the search stopped after " << r.Positions << " positions";
 
     TM::Level solved(level);
-    ASSERT_TRUE(TM::Solve::PlaceAsPlayer(solved, TM::Solve::Placements(solution), error)) << error;
+    ASSERT_TRUE(TM::Solve::PlaceAsPlayer(solved, solution, error)) << error;
     EXPECT_TRUE(LevelSolver::Wins(solved));
 }
 

@@ -76,19 +76,4 @@ TEST(LevelSource, FaultySourcesAreRefusedWithAMessage) {
     }
 }
 
-TEST(LevelSource, SolutionLinesNameKindVariantAndCell) {
-    std::vector<TM::Content::SolutionBlock> blocks;
-    std::string error;
-    ASSERT_TRUE(TM::Content::ParseSolution("# comment\nramp 3 6 11\nlong 1 2 4\n", blocks, error));
-    ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[0].Kind, TM::BlockDiagonal);
-    EXPECT_EQ(blocks[0].Variant, 3u);
-    EXPECT_EQ(blocks[0].X, 6);
-    EXPECT_EQ(blocks[1].Kind, TM::BlockLong);
-    EXPECT_EQ(blocks[1].Y, 4);
-    for (const char* bad : {"ramp 4 0 0", "tower 0 0 0", "single 0 1", "single 0 1 2 3"}) {
-        EXPECT_FALSE(TM::Content::ParseSolution(bad, blocks, error)) << bad;
-    }
-}
-
 } // namespace

@@ -97,4 +97,22 @@ TEST(BlockCatalogueTest, UnknownKindsAndVariantsFindNothing) {
     EXPECT_EQ(TM::TileSectionName(26), nullptr);
 }
 
+// The names level sources, solutions and replays are written with.
+TEST(BlockCatalogueTest, KindNamesReadBackAsTheirKinds) {
+    const char* const names[] = {"empty", "single", "long",   "ramp",      "longramp",
+                                 "roll",  "bridge", "stairs", "rollsingle"};
+    ASSERT_EQ(std::size(names), std::size_t(TM::BLOCK_KIND_COUNT));
+    for (std::int32_t kind = 0; kind < TM::BLOCK_KIND_COUNT; ++kind) {
+        EXPECT_STREQ(TM::BlockKindName(kind), names[kind]);
+        EXPECT_EQ(TM::BlockKindFromName(names[kind]), kind);
+    }
+    for (std::int64_t kind :
+         {std::int64_t(-1), std::int64_t(TM::BLOCK_KIND_COUNT), std::int64_t(0x100000001)}) {
+        EXPECT_EQ(TM::BlockKindName(kind), nullptr) << kind;
+    }
+    for (const char* name : {"", "Single", "single ", "singl", "rollsingles"}) {
+        EXPECT_EQ(TM::BlockKindFromName(name), -1) << name;
+    }
+}
+
 } // namespace

@@ -1,15 +1,12 @@
-#include "FakeGameAssets.h"
+#include "FakeGameHost.h"
 #include "LevelText.h"
 #include "core/Environment.h"
 #include "game/CGSGame.h"
-#include "game/PadInput.h"
-#include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
 #include "tests/testkit/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,49 +15,8 @@ namespace TM {
 namespace {
 
 using Testing::BuildLevel;
+using Testing::FakeGameHost;
 using Testing::LevelText;
-
-class KeysHost : public CGSGame::Host {
-public:
-    NRV::IO::ByteBuffer LoadLevelFile(const std::string& name) override {
-        auto it = files.find(name);
-        return it == files.end() ? NRV::IO::ByteBuffer() : it->second;
-    }
-    IGameAssets* LevelAssets() override { return &assets; }
-    void PlaySound(const std::string& name) override { sounds.push_back(name); }
-    void PlayMusic(const std::string&) override {}
-    Zandrel::XFont* Font(const std::string&) override { return &font; }
-    std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
-        if (name != "Game") {
-            return nullptr;
-        }
-        auto game = std::make_unique<GUI::Component>(0, 0, 640, 480);
-        for (std::int32_t id : {200, 201, 202, 203}) {
-            game->Add(std::make_unique<GUI::GUIButton>(600, 0, 40, 20, "", id));
-        }
-        return game;
-    }
-    void DrawBlock(Zandrel::XRenderer&, float, float, const BlockDef&) override {}
-    void DrawBlockIcon(Zandrel::XRenderer&, float, float, const BlockDef&, std::uint32_t) override {
-    }
-    Progress* PlayerProgress() override { return nullptr; }
-    void SaveProgress() override {}
-    std::string Text(const GameText& text) override { return text.English; }
-    void SetHottipText(const GUI::Component&, std::int32_t) override {}
-    PadInput* Pad() override { return &pad; }
-    void Rumble(std::uint16_t low, std::uint16_t high, std::uint32_t) override {
-        rumbles.push_back(low > 0x8000 ? "strong" : "soft");
-        EXPECT_GT(high, 0u);
-    }
-
-    std::map<std::string, NRV::IO::ByteBuffer> files;
-    Testing::FakeGameAssets assets;
-    Testkit::RecordedFont font;
-    std::vector<std::string> sounds;
-    std::vector<std::string> menuKeys;
-    std::vector<std::string> rumbles;
-    PadInput pad{[this](const char* key) { menuKeys.push_back(key); }};
-};
 
 // 8 x 6 cells, a floor, a level block at (4, 4); two single blocks and one
 // long one to place.
@@ -99,7 +55,7 @@ protected:
     std::string GoCaption() { return screen->GetComponent(CGSGame::ID_GO)->GetCaption(); }
 
     Testkit::FakeInput input;
-    KeysHost host;
+    FakeGameHost host;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;
 };

@@ -1,92 +1,23 @@
-#include "FakeGameAssets.h"
+#include "FakeGameHost.h"
 #include "LevelText.h"
+#include "StateEvents.h"
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "game/CGSGame.h"
-#include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace TM {
 namespace {
 
-using Testing::BuildLevel;
+using Testing::FakeGameHost;
 using Testing::LevelText;
+using Testing::StateEvents;
 using Testing::UnitText;
-
-// Level files, the player's progress and the two run buttons.
-class ProgressHost : public CGSGame::Host {
-public:
-    NRV::IO::ByteBuffer LoadLevelFile(const std::string& name) override {
-        auto it = files.find(name);
-        return it == files.end() ? NRV::IO::ByteBuffer() : it->second;
-    }
-    IGameAssets* LevelAssets() override { return &assets; }
-    void PlaySound(const std::string&) override {}
-    void PlayMusic(const std::string&) override {}
-    Zandrel::XFont* Font(const std::string&) override { return nullptr; }
-    std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
-        if (name != "Game") {
-            return nullptr;
-        }
-        auto game = std::make_unique<GUI::Component>(0, 0, 640, 480);
-        for (std::int32_t id : {200, 201, 202, 203}) {
-            game->Add(std::make_unique<GUI::GUIButton>(0, 0, 40, 20, "", id));
-        }
-        return game;
-    }
-    void DrawBlock(Zandrel::XRenderer&, float, float, const BlockDef&) override {}
-    void DrawBlockIcon(Zandrel::XRenderer&, float, float, const BlockDef&, std::uint32_t) override {
-    }
-    Progress* PlayerProgress() override { return &progress; }
-    void SaveProgress() override { ++saves; }
-    std::string Text(const GameText& text) override { return text.English; }
-
-    void Add(const std::string& file, const LevelText& text) {
-        Level level;
-        BuildLevel(level, text, &assets);
-        files[file] = level.Save();
-    }
-    std::uint64_t Hash(const std::string& file) { return Progress::HashLevel(files[file]); }
-
-    std::map<std::string, NRV::IO::ByteBuffer> files;
-    Testing::FakeGameAssets assets;
-    Progress progress;
-    int saves = 0;
-};
-
-class ChangeStates : public NRV::IGlobalEventListener {
-public:
-    ChangeStates() {
-        id_ = NRV::EventQueue::Instance().RegisterEvent("App.ChangeState");
-        NRV::EventQueue::Instance().AddListener(this);
-    }
-    ~ChangeStates() override {
-        NRV::EventQueue::Instance().RemoveListener(this);
-        NRV::EventQueue::Instance().ProcessEvents();
-        NRV::EventQueue::Instance().UnregisterEvent(id_);
-    }
-    void ProcessEvent(NRV::tGlobalEvent& event) override {
-        if (event.Type == id_) {
-            seen.push_back(event.Text);
-        }
-    }
-    std::vector<std::string> Delivered() {
-        NRV::EventQueue::Instance().ProcessEvents();
-        return std::exchange(seen, {});
-    }
-    std::vector<std::string> seen;
-
-private:
-    std::int32_t id_ = 0;
-};
 
 // 8 x 6 cells with a floor; one single block to place; a red spawner at
 // (1, 4) releasing `released` soldiers towards nothing.
@@ -131,8 +62,8 @@ protected:
     }
 
     Testkit::FakeInput input;
-    ProgressHost host;
-    ChangeStates changes;
+    FakeGameHost host;
+    StateEvents changes;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;
 };
@@ -199,7 +130,8 @@ TEST_F(CGSGameProgressTest, ALevelFromTheSelectGoesBackThereWhenSolved) {
     state->Update(0.02f);
     state->Update(CGSGame::COMPLETE_SECONDS);
     EXPECT_EQ(changes.Delivered(),
-              std::vector<std::string>{"GSLevels( Focus=data/levelcastle.dat, Advance=1 )"});
+              std::vector<std::string>{
+                  "App.ChangeState GSLevels( Focus=data/levelcastle.dat, Advance=1 )"});
 }
 
 TEST_F(CGSGameProgressTest, ALevelNameTheSelectCannotOfferStartsTheCampaign) {

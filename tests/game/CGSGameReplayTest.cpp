@@ -1,17 +1,14 @@
-#include "FakeGameAssets.h"
+#include "FakeGameHost.h"
 #include "LevelText.h"
 #include "core/Environment.h"
 #include "core/EventQueue.h"
 #include "game/CGSGame.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayRunner.h"
-#include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,70 +18,19 @@
 namespace TM {
 namespace {
 
-using Testing::BuildLevel;
+using Testing::FakeGameHost;
 using Testing::LevelText;
 
 // One red soldier walks right towards its exit over a gap at cell (3, 1);
 // one single block over the gap brings it home.
 const LevelText GAP{{"R......E", "###.####"}, {}, 1, {0, 1}};
 
-// Level files, progress, a replays folder of its own and the buttons.
-class ReplayHost : public CGSGame::Host {
-public:
-    ReplayHost()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("tinmarch-play-replays-" + std::to_string(::getpid()) + "-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        std::filesystem::remove_all(folder);
-    }
-    ~ReplayHost() override { std::filesystem::remove_all(folder); }
-
-    NRV::IO::ByteBuffer LoadLevelFile(const std::string& name) override {
-        auto it = files.find(name);
-        return it == files.end() ? NRV::IO::ByteBuffer() : it->second;
-    }
-    IGameAssets* LevelAssets() override { return &assets; }
-    void PlaySound(const std::string&) override {}
-    void PlayMusic(const std::string&) override {}
-    Zandrel::XFont* Font(const std::string&) override { return nullptr; }
-    std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
-        if (name != "Game") {
-            return nullptr;
-        }
-        auto game = std::make_unique<GUI::Component>(0, 0, 640, 480);
-        for (std::int32_t id : {200, 201, 202, 203, 204}) {
-            game->Add(std::make_unique<GUI::GUIButton>(600, 400, 40, 20, "", id));
-        }
-        game->GetComponent(CGSGame::ID_SHOW_ME)->SetVisible(false);
-        return game;
-    }
-    void DrawBlock(Zandrel::XRenderer&, float, float, const BlockDef&) override {}
-    void DrawBlockIcon(Zandrel::XRenderer&, float, float, const BlockDef&, std::uint32_t) override {
-    }
-    Progress* PlayerProgress() override { return &progress; }
-    void SaveProgress() override {}
-    std::string Text(const GameText& text) override { return text.English; }
-    std::string GameVersion() override { return "9.9.9"; }
-    ReplayStore Replays() override { return ReplayStore(folder.string()); }
-    std::time_t Now() override { return 1'800'000'000; }
-
-    void Add(const std::string& file, const LevelText& text) {
-        Level level;
-        BuildLevel(level, text, &assets);
-        files[file] = level.Save();
-    }
-
-    std::filesystem::path folder;
-    std::map<std::string, NRV::IO::ByteBuffer> files;
-    Testing::FakeGameAssets assets;
-    Progress progress;
-};
-
 class CGSGameReplayTest : public ::testing::Test {
 protected:
     CGSGameReplayTest() {
         NRV::Service::Environment::Instance().SetService("Input", &input);
         changeState = NRV::EventQueue::Instance().RegisterEvent("App.ChangeState");
+        host.UseReplayFolder();
         host.Add("data/level1.dat", GAP);
     }
     ~CGSGameReplayTest() override {
@@ -122,7 +68,7 @@ protected:
     }
 
     Testkit::FakeInput input;
-    ReplayHost host;
+    FakeGameHost host;
     std::int32_t changeState = 0;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;

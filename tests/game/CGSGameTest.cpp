@@ -1,11 +1,10 @@
 #include "game/CGSGame.h"
 
-#include "FakeGameAssets.h"
+#include "FakeGameHost.h"
 #include "LevelText.h"
+#include "StateEvents.h"
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "framework/IGameStateManager.h"
-#include "gui/GUIButton.h"
 #include "tests/testkit/FakeInput.h"
 #include "tests/testkit/RecordingRenderer.h"
 
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,109 +20,10 @@
 namespace TM {
 namespace {
 
-using Testing::BuildLevel;
+using Testing::FakeGameHost;
 using Testing::LevelText;
+using Testing::StateEvents;
 using Testing::UnitText;
-
-// The game's services as the play state sees them, recorded.
-class TestHost : public CGSGame::Host {
-public:
-    NRV::IO::ByteBuffer LoadLevelFile(const std::string& name) override {
-        auto it = files.find(name);
-        return it == files.end() ? NRV::IO::ByteBuffer() : it->second;
-    }
-    IGameAssets* LevelAssets() override { return &assets; }
-    void PlaySound(const std::string& name) override { sounds.push_back(name); }
-    void PlayMusic(const std::string& name) override { music.push_back(name); }
-    Zandrel::XFont* Font(const std::string&) override { return &font; }
-    std::unique_ptr<GUI::Component> LoadScreen(const std::string& name) override {
-        if (name == "Game") {
-            auto game = std::make_unique<GUI::Component>(0, 0, 640, 480);
-            for (std::int32_t id : {200, 201, 202, 203}) {
-                game->Add(std::make_unique<GUI::GUIButton>(0, 0, 40, 20, "", id));
-            }
-            game->GetComponent(200)->SetCaption("Go!");
-            game->GetComponent(201)->SetCaption(">>");
-            return game;
-        }
-        if (name == "Pause") {
-            auto pause = std::make_unique<GUI::Component>(0, 0, 640, 480, 301);
-            pause->Add(std::make_unique<GUI::GUIButton>(250, 268, 140, 34, "", 300));
-            return pause;
-        }
-        return nullptr;
-    }
-    void DrawBlock(Zandrel::XRenderer&, float x, float y, const BlockDef& def) override {
-        blocks.push_back({x, y, def.Kind, def.Color});
-    }
-    void DrawBlockIcon(Zandrel::XRenderer&, float x, float y, const BlockDef& def,
-                       std::uint32_t colour) override {
-        icons.push_back({x, y, def.Kind, colour});
-    }
-
-    void SetHottipText(const GUI::Component& component, std::int32_t textId) override {
-        tips[component.ID()] = textId;
-    }
-
-    void AddLevel(int number, const LevelText& text) {
-        Level level;
-        BuildLevel(level, text, &assets);
-        files["data/level" + std::to_string(number) + ".dat"] = level.Save();
-    }
-
-    struct Drawn {
-        float X;
-        float Y;
-        std::int32_t Kind;
-        std::uint32_t Colour;
-        bool operator==(const Drawn&) const = default;
-    };
-
-    std::map<std::string, NRV::IO::ByteBuffer> files;
-    Testing::FakeGameAssets assets;
-    Testkit::RecordedFont font;
-    std::vector<std::string> sounds;
-    std::vector<std::string> music;
-    std::vector<Drawn> blocks;
-    std::vector<Drawn> icons;
-    // Component id to the text id its hot tip was last given.
-    std::map<std::int32_t, std::int32_t> tips;
-};
-
-// Records the state-change events the state posts.
-class StateEvents : public NRV::IGlobalEventListener {
-public:
-    StateEvents() {
-        NRV::EventQueue& queue = NRV::EventQueue::Instance();
-        for (const char* name : {"App.ChangeState", "App.PushState"}) {
-            ids_[queue.RegisterEvent(name)] = name;
-        }
-        queue.AddListener(this);
-    }
-    ~StateEvents() override {
-        NRV::EventQueue& queue = NRV::EventQueue::Instance();
-        queue.RemoveListener(this);
-        queue.ProcessEvents();
-        for (const auto& [id, name] : ids_) {
-            queue.UnregisterEvent(id);
-        }
-    }
-    void ProcessEvent(NRV::tGlobalEvent& event) override {
-        auto it = ids_.find(event.Type);
-        if (it != ids_.end()) {
-            seen.push_back(it->second + " " + event.Text);
-        }
-    }
-    std::vector<std::string> Delivered() {
-        NRV::EventQueue::Instance().ProcessEvents();
-        return std::exchange(seen, {});
-    }
-
-    std::vector<std::string> seen;
-
-private:
-    std::map<std::int32_t, std::string> ids_;
-};
 
 // A level of 8 x 6 cells with a floor, one level block at (4, 4) and the
 // given allowances.
@@ -187,7 +86,7 @@ protected:
     }
 
     Testkit::FakeInput input;
-    TestHost host;
+    FakeGameHost host;
     StateEvents events;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;
@@ -264,16 +163,31 @@ TEST_F(CGSGameTest, MouseFarOutsideAnyLevelStopsAtTheEndsOfTheIntegerRange) {
 TEST_F(CGSGameTest, ClickingAButtonLeavesTheLevelAlone) {
     host.AddLevel(1, Floor({0, 2}));
     Start();
-    MouseOverCell(2, 3);
-    screen->GetComponent(CGSGame::ID_GO)->RaiseEventToRoot(GUI::OET_MOUSE_ENTERED);
+    MouseOverCell(1, 3);
     Press(CGSGame::KEY_LEFT_BUTTON);
-    Press(CGSGame::KEY_RIGHT_BUTTON);
-    EXPECT_EQ(state->Allowance(BlockSingle), 2u);
+    ASSERT_EQ(state->Allowance(BlockSingle), 1u);
+    // The pointer jumps from a cell of the level straight onto "Go!".
+    auto jumpOntoGo = [this](std::int32_t cx, std::int32_t cy) {
+        for (const auto& [x, y] : {std::pair(cx * 32 + 16, cy * 32 + 16), std::pair(610, 5)}) {
+            GUI::ComponentEvent move;
+            move.Type = GUI::CET_MOUSE_UPDATE;
+            move.X = x;
+            move.Y = y;
+            screen->ProcessEvent(move);
+        }
+    };
+    jumpOntoGo(2, 3);
+    Press(CGSGame::KEY_LEFT_BUTTON);
+    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
     EXPECT_EQ(At(2, 3).BlockKind, std::uint32_t(BlockEmpty));
+    jumpOntoGo(1, 3);
+    Press(CGSGame::KEY_RIGHT_BUTTON);
+    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
+    EXPECT_EQ(At(1, 3).BlockKind, std::uint32_t(BlockSingle));
     // Back over the level, clicks place again.
     MouseOverCell(2, 3);
     Press(CGSGame::KEY_LEFT_BUTTON);
-    EXPECT_EQ(state->Allowance(BlockSingle), 1u);
+    EXPECT_EQ(state->Allowance(BlockSingle), 0u);
 }
 
 TEST_F(CGSGameTest, WheelTurnsThroughRotationsThenOnToKindsWithBlocksLeft) {
@@ -590,9 +504,9 @@ TEST_F(CGSGameDisplayTest, BuildingShowsMessagesPreviewCounterAndInventory) {
     MouseAt(100, 50);
     state->Display(renderer);
 
-    EXPECT_EQ(host.blocks, (std::vector<TestHost::Drawn>{{84, 34, 1, CGSGame::BLOCK_COLOR}}));
-    EXPECT_EQ(host.icons, (std::vector<TestHost::Drawn>{{10, 10, 1, CGSGame::BLOCK_COLOR},
-                                                        {10, 58, 5, CGSGame::BLOCK_COLOR}}));
+    EXPECT_EQ(host.blocks, (std::vector<FakeGameHost::Drawn>{{84, 34, 1, CGSGame::BLOCK_COLOR}}));
+    EXPECT_EQ(host.icons, (std::vector<FakeGameHost::Drawn>{{10, 10, 1, CGSGame::BLOCK_COLOR},
+                                                            {10, 58, 5, CGSGame::BLOCK_COLOR}}));
     // Glyphs are 8 pixels wide.
     const std::vector<Testkit::Call> texts = Texts();
     ASSERT_EQ(texts.size(), 12u);

@@ -113,6 +113,38 @@ TEST_F(CGSLevelsTest, KeysMoveTheChoiceWithinThePageAndEscapeLeaves) {
     EXPECT_EQ(Posted(), (std::vector<PostedEvent>{{"App.ChangeState", "GSMenu"}}));
 }
 
+TEST_F(CGSLevelsTest, AClickAfterThePointerJumpedFromALevelOntoAButtonPlaysNothing) {
+    Fill("......");
+    levels.Init();
+    // The page's own tab is disabled: it sends no mouse events of its own.
+    GUI::Component& tab = Component(CGSLevels::ID_CAMPAIGN);
+    ASSERT_FALSE(tab.IsEnabled());
+    tab.SetPosition(300, 440);
+    auto pointer = [this](int x, int y) {
+        GUI::ComponentEvent move;
+        move.Type = GUI::CET_MOUSE_UPDATE;
+        move.X = x;
+        move.Y = y;
+        screen->ProcessEvent(move);
+    };
+    const int x = int(CGSLevels::GRID_LEFT + CGSLevels::CELL_WIDTH * 1.5f);
+    const int y = int(CGSLevels::GRID_TOP + CGSLevels::CELL_HEIGHT / 2);
+    pointer(x, y);
+    EXPECT_EQ(levels.Chosen(), 1);
+    for (const auto& [bx, by] : {std::pair(10, 10), std::pair(310, 450)}) {
+        pointer(x, y);
+        pointer(bx, by);
+        input.pressed.insert(CGSLevels::KEY_LEFT_BUTTON);
+        levels.Update(0.02f);
+        EXPECT_TRUE(Posted().empty()) << bx << ", " << by;
+    }
+    pointer(x, y);
+    input.pressed.insert(CGSLevels::KEY_LEFT_BUTTON);
+    levels.Update(0.02f);
+    EXPECT_EQ(Posted(),
+              (std::vector<PostedEvent>{{"App.ChangeState", "GSGame( Level=data/level2.dat )"}}));
+}
+
 TEST_F(CGSLevelsTest, TheLevelsAfterTheFirstSetHaveAPageOfTheirOwn) {
     // The first set solved: the choice opens on the second page, at level 26.
     Fill(std::string(Campaign::FIRST_SET, 'x') + "..");

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -205,6 +207,39 @@ TEST_F(ComponentTreeTest, MovingOffAChildOfAPanelSendsTheChildMouseLeave) {
         EXPECT_EQ(seen.Count(OET_MOUSE_LEFT, button), 1);
         tree.RemoveListener(&seen);
     }
+}
+
+TEST_F(ComponentTreeTest, APanelTellsWhenTheMouseLeavesItsOwnAreaForAChild) {
+    // A bar with a button, a disabled button and a hidden one.
+    Component* bar = AddBox(root, 0, 0, 100, 20, 1);
+    AddBox(*bar, 0, 0, 10, 10, 2);
+    AddBox(*bar, 20, 0, 10, 10, 3)->Enable(false);
+    AddBox(*bar, 40, 0, 10, 10, 4)->SetVisible(false);
+    const struct {
+        const char* where;
+        int x;
+        int y;
+        int told; // the bar's OET_MOUSE_ONTO_CHILD so far
+    } moves[] = {
+        {"the bar's own area", 70, 15, 0},       {"a button", 5, 5, 1},
+        {"from a button to the next", 25, 5, 1}, {"back to the own area", 70, 15, 1},
+        {"a disabled button", 25, 5, 2},         {"the own area under the hidden one", 45, 5, 2},
+        {"outside the bar", 50, 80, 2},          {"straight from outside onto a button", 5, 5, 3},
+    };
+    for (const auto& m : moves) {
+        root.ProcessEvent(Mouse(CET_MOUSE_UPDATE, m.x, m.y));
+        EXPECT_EQ(recorder.Count(OET_MOUSE_ONTO_CHILD, bar), m.told) << m.where;
+    }
+    const auto last =
+        std::find_if(recorder.events.rbegin(), recorder.events.rend(),
+                     [](const OutputEvent& e) { return e.Type == OET_MOUSE_ONTO_CHILD; });
+    EXPECT_EQ(std::pair(last->Param1, last->Param2), std::pair(std::intptr_t(5), std::intptr_t(5)));
+
+    // A disabled bar has no mouse events of its own.
+    root.ProcessEvent(Mouse(CET_MOUSE_UPDATE, 70, 15));
+    bar->Enable(false);
+    root.ProcessEvent(Mouse(CET_MOUSE_UPDATE, 5, 5));
+    EXPECT_EQ(recorder.Count(OET_MOUSE_ONTO_CHILD, bar), 3);
 }
 
 TEST_F(ComponentTreeTest, PostCloseRaisesCloseRequestedAndDeletes) {

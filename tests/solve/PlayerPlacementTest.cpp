@@ -58,6 +58,34 @@ TEST_F(PlayerPlacement, ReplacingAPlayersBlockGivesItBack) {
     EXPECT_EQ(level.BlockAllowance[TM::BlockLong], 0u);
 }
 
+TEST(Placements, AreTheBlocksASolutionPlacesBeforeItsOneGo) {
+    using TM::ReplayAction;
+    std::vector<Placement> blocks;
+    std::string why;
+    const TM::Replay solution{"",
+                              {},
+                              "",
+                              {ReplayAction::Place(0, TM::BlockLong, 1, 3, 4),
+                               ReplayAction::Place(0, TM::BlockSingle, 0, 5, 6),
+                               ReplayAction::Go(0)}};
+    ASSERT_TRUE(TM::Solve::Placements(solution, blocks, why)) << why;
+    EXPECT_EQ(blocks,
+              (std::vector<Placement>{{TM::BlockLong, 1, 3, 4}, {TM::BlockSingle, 0, 5, 6}}));
+
+    // A course of play is not one set of blocks.
+    const std::vector<ReplayAction> played[] = {
+        {ReplayAction::Place(0, TM::BlockSingle, 0, 1, 1), ReplayAction::Take(4, 1, 1),
+         ReplayAction::Go(5)},
+        {ReplayAction::Go(0), ReplayAction::Stop(9), ReplayAction::Go(12)},
+        {ReplayAction::Go(0), ReplayAction::Place(9, TM::BlockSingle, 0, 1, 1)},
+    };
+    for (const std::vector<ReplayAction>& actions : played) {
+        EXPECT_FALSE(TM::Solve::Placements({"", {}, "", actions}, blocks, why));
+        EXPECT_TRUE(blocks.empty());
+        EXPECT_NE(why.find("action"), std::string::npos) << why;
+    }
+}
+
 TEST(PlacementLine, IsTheSolutionFileForm) {
     EXPECT_EQ(TM::Solve::PlacementLine({TM::BlockLongDiagonal, 2, 13, 7}), "longramp 2 13 7");
 }

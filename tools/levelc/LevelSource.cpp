@@ -1,5 +1,6 @@
 #include "tools/levelc/LevelSource.h"
 
+#include "game/BlockCatalogue.h"
 #include "util/ByteBuffer.h"
 
 #include <fstream>
@@ -9,10 +10,6 @@
 namespace TM::Content {
 
 namespace {
-
-const char* const KIND_NAMES[BLOCK_KIND_COUNT] = {
-    "empty", "single", "long", "ramp", "longramp", "roll", "bridge", "stairs", "rollsingle",
-};
 
 std::string Trim(const std::string& s) {
     auto begin = s.find_first_not_of(" \t\r");
@@ -130,7 +127,7 @@ bool ParseAllowance(const std::string& value, std::vector<std::uint32_t>& allowa
     while (in >> pair) {
         auto eq = pair.find('=');
         std::int64_t n = 0;
-        std::int32_t kind = eq == std::string::npos ? -1 : KindFromName(pair.substr(0, eq));
+        std::int32_t kind = eq == std::string::npos ? -1 : BlockKindFromName(pair.substr(0, eq));
         if (kind < 0 || !ParseInt(pair.substr(eq + 1), 0, 1000, n)) {
             error = "an allowance is <kind name>=<count>, not '" + pair + "'";
             return false;
@@ -141,19 +138,6 @@ bool ParseAllowance(const std::string& value, std::vector<std::uint32_t>& allowa
 }
 
 } // namespace
-
-std::int32_t KindFromName(const std::string& name) {
-    for (std::int32_t k = 0; k < BLOCK_KIND_COUNT; ++k) {
-        if (name == KIND_NAMES[k]) {
-            return k;
-        }
-    }
-    return -1;
-}
-
-std::string KindName(std::int32_t kind) {
-    return kind >= 0 && kind < BLOCK_KIND_COUNT ? KIND_NAMES[kind] : "";
-}
 
 bool ParseLevelSource(const std::string& text, LevelSource& out, std::string& error) {
     out = LevelSource{};
@@ -283,37 +267,6 @@ bool CompileLevelText(const std::string& text, std::vector<std::uint8_t>& bytes,
     CompileLevel(source, level);
     NRV::IO::ByteBuffer buffer = level.Save();
     bytes.assign(buffer.Data(), buffer.Data() + buffer.Size());
-    return true;
-}
-
-bool ParseSolution(const std::string& text, std::vector<SolutionBlock>& out, std::string& error) {
-    out.clear();
-    std::istringstream in(text);
-    std::string raw;
-    int line = 0;
-    while (std::getline(in, raw)) {
-        ++line;
-        std::string trimmed = Trim(raw);
-        if (trimmed.empty() || trimmed[0] == '#') {
-            continue;
-        }
-        std::istringstream words(trimmed);
-        std::string kind, variant, x, y, rest;
-        words >> kind >> variant >> x >> y >> rest;
-        std::int64_t v = 0, cx = 0, cy = 0;
-        SolutionBlock block;
-        block.Kind = KindFromName(kind);
-        if (block.Kind < 0 || !ParseInt(variant, 0, 3, v) || !ParseInt(x, 0, 499, cx) ||
-            !ParseInt(y, 0, 499, cy) || !rest.empty() ||
-            !BlockCatalogue::Standard().Find(block.Kind, v)) {
-            error = AtLine(line, "a solution line is <kind name> <variant> <x> <y>");
-            return false;
-        }
-        block.Variant = std::uint32_t(v);
-        block.X = std::int32_t(cx);
-        block.Y = std::int32_t(cy);
-        out.push_back(block);
-    }
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The readable source of a level and of its solution, and their compilation
-// into a Level (and from there into the level file format).
+// The readable source of a level and its compilation into a Level (and from
+// there into the level file format). A level's solution is a replay file
+// (TM::ReplayFile), usually in its older form of one placement a line.
 //
 // A level source is a header of "key: value" lines followed by "grid:" and the
 // rows of the grid in the characters of tests/game/LevelText.h:
@@ -15,11 +16,7 @@
 // soldier every 50 steps; "unit:" lines add units with other settings, after
 // the grid's.
 //
-// A solution is one placed block per line: <kind name> <variant> <x> <y>,
-// with '#' comments.
-//
-// Kind names, for kinds 0 to 8: empty single long ramp longramp roll bridge
-// stairs rollsingle.
+// Kind names are the game's own (TM::BlockKindName), "empty" included.
 
 #include "game/Level.h"
 #include "tests/game/LevelText.h"
@@ -39,18 +36,6 @@ struct LevelSource {
     bool Walkthrough = false;
 };
 
-struct SolutionBlock {
-    std::int32_t Kind = 0;
-    std::uint32_t Variant = 0;
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-};
-
-// The kind of a kind name, or -1.
-std::int32_t KindFromName(const std::string& name);
-// The name of a kind 0..8; empty for any other number.
-std::string KindName(std::int32_t kind);
-
 // Parse a level source; on a fault returns false with a message naming the
 // line or cell in error.
 bool ParseLevelSource(const std::string& text, LevelSource& out, std::string& error);
@@ -62,8 +47,6 @@ void CompileLevel(const LevelSource& source, Level& level, IGameAssets* assets =
 // The level file bytes of a source, or false with a message.
 bool CompileLevelText(const std::string& text, std::vector<std::uint8_t>& bytes,
                       std::string& error);
-
-bool ParseSolution(const std::string& text, std::vector<SolutionBlock>& out, std::string& error);
 
 // Whole file as text; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& text);

@@ -31,18 +31,27 @@ bool PlaceAsPlayer(Level& level, const std::vector<Placement>& blocks, std::stri
     return true;
 }
 
-std::vector<Placement> Placements(const std::vector<Content::SolutionBlock>& solution) {
-    std::vector<Placement> out;
-    out.reserve(solution.size());
-    for (const Content::SolutionBlock& b : solution) {
-        out.push_back({b.Kind, b.Variant, b.X, b.Y});
+bool Placements(const Replay& solution, std::vector<Placement>& out, std::string& why) {
+    out.clear();
+    const std::vector<ReplayAction>& actions = solution.Actions;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const ReplayAction& action = actions[i];
+        if (action.What == ReplayAction::Type::Place) {
+            out.push_back({action.Kind, action.Variant, action.X, action.Y});
+        } else if (action.What != ReplayAction::Type::Go || i + 1 != actions.size()) {
+            why = "action " + std::to_string(i + 1) + " at step " + std::to_string(action.Step) +
+                  ": a solution places blocks, then goes, and does nothing else";
+            out.clear();
+            return false;
+        }
     }
-    return out;
+    return true;
 }
 
 std::string PlacementLine(const Placement& placement) {
-    return Content::KindName(placement.Kind) + " " + std::to_string(placement.Variant) + " " +
-           std::to_string(placement.X) + " " + std::to_string(placement.Y);
+    const char* kind = BlockKindName(placement.Kind);
+    return std::string(kind != nullptr ? kind : "") + " " + std::to_string(placement.Variant) +
+           " " + std::to_string(placement.X) + " " + std::to_string(placement.Y);
 }
 
 } // namespace TM::Solve

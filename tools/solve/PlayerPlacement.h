@@ -9,7 +9,7 @@
 
 #include "game/Level.h"
 #include "game/PlayerPlacing.h"
-#include "tools/levelc/LevelSource.h"
+#include "game/Replay.h"
 
 #include <cstdint>
 #include <string>
@@ -34,8 +34,11 @@ struct Placement {
 // the allowance has run out; the blocks before it stay placed.
 bool PlaceAsPlayer(Level& level, const std::vector<Placement>& blocks, std::string& why);
 
-// The blocks of a solution file, in its order.
-std::vector<Placement> Placements(const std::vector<Content::SolutionBlock>& solution);
+// The blocks a solution (a replay file, TM::ReplayFile) places before its
+// "Go!", in its order. False with a reason when it does anything else (takes
+// a block back, stops, acts after "Go!"): what is judged is one set of
+// blocks, not a course of play.
+bool Placements(const Replay& solution, std::vector<Placement>& out, std::string& why);
 
 // The solution-file line of a placement: "<kind name> <variant> <x> <y>".
 std::string PlacementLine(const Placement& placement);

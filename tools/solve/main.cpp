@@ -10,6 +10,7 @@
 // searching, and tells whether it wins. Exits with 1 when a level or its
 // solution cannot be read, else 0.
 
+#include "game/ReplayFile.h"
 #include "tools/levelc/LevelSource.h"
 #include "tools/solve/LevelSolver.h"
 #include "tools/solve/ShippedUnitBounds.h"
@@ -103,12 +104,13 @@ int main(int argc, char** argv) {
         }
         const std::string name = std::filesystem::path(path).filename().string();
         if (play) {
-            std::string text, why;
-            std::vector<TM::Content::SolutionBlock> solution;
+            std::string why;
+            TM::Replay replay;
+            std::vector<TM::Solve::Placement> solution;
             const std::string sol = std::filesystem::path(path).replace_extension(".sol").string();
-            if (!TM::Content::ReadTextFile(sol, text) ||
-                !TM::Content::ParseSolution(text, solution, why) ||
-                !TM::Solve::PlaceAsPlayer(level, TM::Solve::Placements(solution), why)) {
+            if (!TM::ReplayFile::Load(sol, replay, why) ||
+                !TM::Solve::Placements(replay, solution, why) ||
+                !TM::Solve::PlaceAsPlayer(level, solution, why)) {
                 std::printf("%s: the solution cannot be placed: %s\n", name.c_str(), why.c_str());
                 status = 1;
             } else {
