@@ -8,8 +8,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <cstdio>
-#include <cstdlib>
 
 namespace TM::Solve {
 
@@ -18,17 +16,8 @@ namespace {
 constexpr std::uint32_t NEVER = SoldierWalk::NEVER;
 
 using Clock = std::chrono::steady_clock;
-using BlockId = std::uint16_t;
+using BlockId = std::uint32_t;
 using Chain = std::vector<BlockId>;
-using Bits = std::vector<std::uint64_t>;
-
-bool Test(const Bits& bits, std::uint32_t i) {
-    return (bits[i / 64] >> (i % 64)) & 1u;
-}
-
-void Set(Bits& bits, std::uint32_t i) {
-    bits[i / 64] |= std::uint64_t(1) << (i % 64);
-}
 
 // A placement the level allows somewhere, with the cells it covers.
 struct Candidate {
