@@ -143,8 +143,7 @@ inline Rect Unit::GetBounds() const {
     auto clamp = [](std::int64_t v) {
         return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
     };
-    return Rect{clamp(x + left), clamp(y + top), clamp(x + left + width),
-                clamp(y + top + height)};
+    return Rect{clamp(x + left), clamp(y + top), clamp(x + left + width), clamp(y + top + height)};
 }
 
 } // namespace TM

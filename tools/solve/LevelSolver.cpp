@@ -73,6 +73,7 @@ public:
         for (const Unit* unit : others) {
             grid_.RemoveUnit(unit);
         }
+        walkGrid_ = std::make_unique<WalkGrid>(grid_);
         FindWalkers(start);
         FindCandidates(start);
         occupied_.assign(cells_, 0);
@@ -141,8 +142,8 @@ private:
                 std::unique_ptr<Unit> copy = post->Clone();
                 auto& spawner = static_cast<StartSoldier&>(*copy);
                 Level scratch;
-                for (std::uint32_t call = base + 1; call <= LevelSolver::MAX_STEPS &&
-                                                    spawner.ReleasedSoFar < spawner.ReleaseCount;
+                for (std::uint32_t call = base + 1;
+                     call <= LevelSolver::MAX_STEPS && spawner.ReleasedSoFar < spawner.ReleaseCount;
                      ++call) {
                     spawner.Step(scratch);
                     if (!scratch.Units().empty()) {
@@ -156,7 +157,7 @@ private:
             }
             if (soldier && !walker.Releases.empty()) {
                 walker.Walk = std::make_unique<SoldierWalk>(
-                    *soldier, LevelSolver::MAX_STEPS - walker.Releases.front());
+                    *soldier, LevelSolver::MAX_STEPS - walker.Releases.front(), grid_);
                 walkers_.push_back(std::move(walker));
             }
         }
@@ -186,8 +187,7 @@ private:
                                 // searched.
                                 inside = inside && x + dx >= 0 && x + dx < start.Width &&
                                          y + dy >= 0 && y + dy < start.Height;
-                                c.Cells.push_back(
-                                    std::uint32_t((y + dy) * start.Width + x + dx));
+                                c.Cells.push_back(std::uint32_t((y + dy) * start.Width + x + dx));
                             }
                         }
                         if (inside) {
@@ -220,6 +220,7 @@ private:
         for (std::uint32_t cell : c.Cells) {
             ++occupied_[cell];
         }
+        walkGrid_->Refresh(grid_, c.Cells);
         ++used_[c.Block.Kind];
         placed_.push_back(id);
         largest_ = std::max(largest_, int(placed_.size()));
@@ -233,6 +234,7 @@ private:
             const auto y = std::int32_t(cell / std::uint32_t(grid_.Width));
             grid_.SetTile(x, y, start_.GetTile(x, y));
         }
+        walkGrid_->Refresh(grid_, c.Cells);
         --used_[c.Block.Kind];
         placed_.pop_back();
     }
@@ -261,7 +263,8 @@ private:
         root.Touch.assign(cells_, NEVER);
         root.Snapshots.push_back(walkers_[order_[i]].Walk->Begin());
         SoldierWalk::Record record{&root.Touch, &root.Snapshots};
-        root.Out = walkers_[order_[i]].Walk->Walk(grid_, root.Snapshots[0], root.Turns, &record);
+        root.Out = walkers_[order_[i]].Walk->Walk(grid_, walkGrid_.get(), root.Snapshots[0],
+                                                  root.Turns, &record);
         ++positions_;
         return Arrive(i, root, home) && Expand(i, root, home);
     }
@@ -310,8 +313,8 @@ private:
             if (!free || first > node.Out.End) {
                 continue;
             }
-            const bool inOrder = node.Last < 0 || first > node.Since ||
-                                 (first == node.Since && int(id) > node.Last);
+            const bool inOrder =
+                node.Last < 0 || first > node.Since || (first == node.Since && int(id) > node.Last);
             if (inOrder) {
                 found.emplace_back(first, BlockId(id));
             }
@@ -344,13 +347,13 @@ private:
                 child.Snapshots.assign(node.Snapshots.begin(),
                                        node.Snapshots.begin() + std::ptrdiff_t(at + 1));
                 SoldierWalk::Record rec{&child.Touch, &child.Snapshots};
-                child.Out = walk.Walk(grid_, from, child.Turns, &rec);
+                child.Out = walk.Walk(grid_, walkGrid_.get(), from, child.Turns, &rec);
                 ++positions_;
             };
             if (more) {
                 walkRecorded();
             } else {
-                child.Out = walk.Walk(grid_, from, child.Turns, nullptr);
+                child.Out = walk.Walk(grid_, walkGrid_.get(), from, child.Turns, nullptr);
                 ++positions_;
                 if (child.Out.Arrival != NEVER && joining_) {
                     walkRecorded();
@@ -369,6 +372,7 @@ private:
     const Level& start_;
     // The level's blocks, the blocks placed so far, and its exits.
     Level grid_;
+    std::unique_ptr<WalkGrid> walkGrid_;
     Clock::time_point began_;
     std::uint32_t allowance_[BLOCK_KIND_COUNT] = {};
     std::uint32_t used_[BLOCK_KIND_COUNT] = {};

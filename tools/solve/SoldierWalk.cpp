@@ -1,5 +1,7 @@
 #include "tools/solve/SoldierWalk.h"
 
+#include "game/TinSoldier.h"
+
 #include <algorithm>
 
 namespace TM::Solve {
@@ -12,8 +14,17 @@ std::int64_t CellOf(std::int64_t pixel) {
 
 } // namespace
 
-SoldierWalk::SoldierWalk(const Unit& soldier, std::uint32_t limit)
+SoldierWalk::SoldierWalk(const Unit& soldier, std::uint32_t limit, const Level& level)
     : soldier_(soldier.Clone()), limit_(limit) {
+    if (const auto* tin = dynamic_cast<const TinSoldier*>(&soldier)) {
+        fast_ = true;
+        const std::int32_t exit = tin->Red ? UnitExitRed : UnitExitBlue;
+        for (const std::unique_ptr<Unit>& unit : level.Units()) {
+            if (unit->UnitType == exit) {
+                exits_.push_back(unit->GetBounds());
+            }
+        }
+    }
     begin_.Position = soldier.Position;
     begin_.FallCount = soldier.FallCount;
     begin_.FacingLeft = soldier.FacingLeft;
@@ -25,8 +36,9 @@ SoldierWalk::State SoldierWalk::Begin() const {
     return begin_;
 }
 
-SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const State& from, std::vector<Turn>& turns,
-                                       const Record* record) {
+SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const WalkGrid* grid, const State& from,
+                                       std::vector<Turn>& turns, const Record* record) {
+    const bool fast = fast_ && grid && grid->Usable();
     Unit& s = *soldier_;
     s.Position = from.Position;
     s.FallCount = from.FallCount;
@@ -71,6 +83,13 @@ SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const State& from, std::vec
                                                    s.OnGround, seen});
             }
         }
+        if (fast) {
+            Outcome out;
+            if (!Step(*grid, bounds, step, out)) {
+                return out;
+            }
+            continue;
+        }
         const std::uint32_t arrived = level.Arrived;
         const std::int32_t out = level.Out;
         s.Step(level);
@@ -84,6 +103,53 @@ SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const State& from, std::vec
             return {home ? step : NEVER, step};
         }
     }
+}
+
+bool SoldierWalk::Step(const WalkGrid& grid, const Rect& b, std::uint32_t step, Outcome& out) {
+    Unit& s = *soldier_;
+    const std::int64_t centre = std::int64_t(b.Left) + (std::int64_t(b.Right) - b.Left) / 2;
+    auto clamp = [](std::int64_t v) {
+        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    auto canMove = [&](std::int32_t dx, std::int32_t dy, bool& water) {
+        std::uint32_t flags = 0;
+        flags |= dy < 0 ? Level::MoveUp : 0;
+        flags |= dy > 0 ? Level::MoveDown : 0;
+        flags |= dx < 0 ? Level::MoveLeft : 0;
+        flags |= dx > 0 ? Level::MoveRight : 0;
+        return !grid.Collide(clamp(centre + dx), clamp(std::int64_t(b.Top) + dy),
+                             clamp(std::int64_t(b.Bottom) + dy), flags, water);
+    };
+    bool water = false;
+    if (canMove(0, 1, water)) {
+        s.OnGround = 0;
+        s.Position.Y = MovedBy(s.Position.Y, 1);
+        s.FallCount += s.FallCount < INT32_MAX ? 1 : 0;
+        return true;
+    }
+    s.OnGround = 1;
+    s.FallCount = 0;
+    const bool drowned = water;
+    for (const Rect& exit : exits_) {
+        if (exit.Overlaps(b)) {
+            out = {step, step};
+            return false;
+        }
+    }
+    const std::int32_t dx = s.FacingLeft ? -1 : 1;
+    if (canMove(dx, 0, water)) {
+        s.Position.X = MovedBy(s.Position.X, dx);
+    } else if (canMove(dx, -1, water)) {
+        s.Position.X = MovedBy(s.Position.X, dx);
+        s.Position.Y = MovedBy(s.Position.Y, -1);
+    } else {
+        s.FacingLeft = s.FacingLeft ? 0 : 1;
+    }
+    if (drowned) {
+        out = {NEVER, step};
+        return false;
+    }
+    return true;
 }
 
 void SoldierWalk::Mark(const Level& level, const Rect& b, std::uint32_t step,

@@ -17,11 +17,14 @@
 // and its state every SNAPSHOT_EVERY steps, so that a walk over one block
 // more can start where the block was not read yet.
 //
-// The level given to Walk must hold only the blocks and the exits: the
-// soldier is stepped against it with the game's own unit code, and a splash
-// it leaves is taken off again.
+// The level given to Walk must hold only the blocks and the exits. Given a
+// usable WalkGrid of that level, the soldier's steps are worked out here
+// (the same rules as the game's soldier: fall, else arrive, else walk, climb
+// or turn); else the soldier is stepped with the game's own unit code, and
+// a splash it leaves is taken off again.
 
 #include "game/Level.h"
+#include "tools/solve/WalkGrid.h"
 
 #include <array>
 #include <cstdint>
@@ -64,24 +67,33 @@ public:
     using Turn = std::array<std::int32_t, 3>;
 
     // soldier: as it stands before its first step (copied). limit: the last
-    // step at which an arrival still counts.
-    SoldierWalk(const Unit& soldier, std::uint32_t limit);
+    // step at which an arrival still counts. level: the level it walks on,
+    // for its exits (which never move).
+    SoldierWalk(const Unit& soldier, std::uint32_t limit, const Level& level);
 
     State Begin() const;
     std::uint32_t Limit() const { return limit_; }
 
     // Walks from `from` to the walk's end. turns: the walk's turns, of which
     // the first from.Turns are kept and later ones replaced.
-    Outcome Walk(Level& level, const State& from, std::vector<Turn>& turns,
+    Outcome Walk(Level& level, const WalkGrid* grid, const State& from, std::vector<Turn>& turns,
                  const Record* record);
 
 private:
+    // The game's soldier step, on the grid: false when the walk ended at
+    // this step (out holds how).
+    bool Step(const WalkGrid& grid, const Rect& bounds, std::uint32_t step, Outcome& out);
+
     void Mark(const Level& level, const Rect& bounds, std::uint32_t step,
               std::vector<std::uint32_t>& touch) const;
 
     std::unique_ptr<Unit> soldier_;
     State begin_;
     std::uint32_t limit_;
+    // The exits of the soldier's colour; none known: walk with the game's
+    // code.
+    std::vector<Rect> exits_;
+    bool fast_ = false;
 };
 
 } // namespace TM::Solve
