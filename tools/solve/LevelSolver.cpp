@@ -4,6 +4,7 @@
 #include "tools/solve/SoldierWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -20,11 +21,28 @@ using BlockId = std::uint32_t;
 using Chain = std::vector<BlockId>;
 
 // A placement the level allows somewhere, with the cells it covers.
+// Placements of one Shape on the same origin collide alike (a single block
+// and a solid ramp; a long block, a bridge and a solid long ramp), so a
+// walk over one of them is the walk over the others.
 struct Candidate {
     Placement Block;
     BlockDef Def;
     std::vector<std::uint32_t> Cells;
+    std::int32_t Shape = 0;
 };
+
+std::int32_t ShapeOf(std::int32_t kind, std::uint32_t variant) {
+    constexpr std::int32_t SOLID_CELL = -1;
+    constexpr std::int32_t SOLID_PAIR = -2;
+    if (kind == BlockSingle || (kind == BlockDiagonal && (variant == 1 || variant == 2))) {
+        return SOLID_CELL;
+    }
+    if ((kind == BlockLong && variant == 0) || kind == BlockBridge ||
+        (kind == BlockLongDiagonal && (variant == 2 || variant == 3))) {
+        return SOLID_PAIR;
+    }
+    return kind * 16 + std::int32_t(variant);
+}
 
 // The soldiers that walk one way: those of one spawner, or one soldier
 // standing on the level. Releases: the logic steps in whose pass each
@@ -165,7 +183,8 @@ private:
 
     void FindCandidates(const Level& start) {
         for (std::int32_t kind = BlockEmpty + 1; kind < BLOCK_KIND_COUNT; ++kind) {
-            if (allowance_[kind] == 0) {
+            // Rolls never stop a soldier: a set with one never needs it.
+            if (allowance_[kind] == 0 || kind == BlockRoll || kind == BlockRollSingle) {
                 continue;
             }
             const std::size_t variants = BlockCatalogue::Standard().VariantCount(kind);
@@ -176,7 +195,10 @@ private:
                         if (!start.CanPlaceBlock(x, y, def, false)) {
                             continue;
                         }
-                        Candidate c{{kind, std::uint32_t(variant), x, y}, def, {}};
+                        Candidate c{{kind, std::uint32_t(variant), x, y},
+                                    def,
+                                    {},
+                                    ShapeOf(kind, std::uint32_t(variant))};
                         bool inside = true;
                         for (int dx = 0; dx < 2; ++dx) {
                             for (int dy = 0; dy < 2; ++dy) {
@@ -321,6 +343,16 @@ private:
         }
         std::sort(found.begin(), found.end());
         SoldierWalk& walk = *walkers_[order_[i]].Walk;
+        // Walks over placements that collide alike, walked once.
+        std::map<std::array<std::int32_t, 3>, Node> alike;
+        std::map<std::array<std::int32_t, 3>, int> shapes;
+        auto shapeKey = [&](BlockId id) {
+            const Candidate& c = candidates_[id];
+            return std::array<std::int32_t, 3>{c.Shape, c.Block.X, c.Block.Y};
+        };
+        for (const auto& [first, id] : found) {
+            ++shapes[shapeKey(id)];
+        }
         for (const auto& [first, id] : found) {
             if (OutOfBounds()) {
                 return false;
@@ -350,7 +382,17 @@ private:
                 child.Out = walk.Walk(grid_, walkGrid_.get(), from, child.Turns, &rec);
                 ++positions_;
             };
-            if (more) {
+            const auto key = shapeKey(id);
+            const auto same = alike.find(key);
+            if (same != alike.end()) {
+                child.Out = same->second.Out;
+                child.Touch = same->second.Touch;
+                child.Snapshots = same->second.Snapshots;
+                child.Turns = same->second.Turns;
+                if ((more || (child.Out.Arrival != NEVER && joining_)) && child.Touch.empty()) {
+                    walkRecorded();
+                }
+            } else if (more) {
                 walkRecorded();
             } else {
                 child.Out = walk.Walk(grid_, walkGrid_.get(), from, child.Turns, nullptr);
@@ -358,6 +400,9 @@ private:
                 if (child.Out.Arrival != NEVER && joining_) {
                     walkRecorded();
                 }
+            }
+            if (same == alike.end() && shapes[key] > 1) {
+                alike.emplace(key, child);
             }
             const bool ok = Arrive(i, child, home) && (!more || Expand(i, child, home));
             Unplace(id);

@@ -69,24 +69,48 @@ bool WalkGrid::Collide(std::int32_t x, std::int32_t top, std::int32_t bottom,
     const std::int64_t firstRow = std::max<std::int64_t>(CellOf(top), 0);
     const std::int64_t lastRow =
         std::min<std::int64_t>(CellOf(std::int64_t(bottom) - 1), height_ - 1);
-    // The blocks found, in the order of their origins, each once.
-    std::vector<const Cell*>& found = found_;
-    found.clear();
+    // The blocks found, in the order of their origins, each once. A
+    // soldier's column spans two or three rows: a few places suffice.
+    constexpr std::size_t FEW = 4;
+    const Cell* few[FEW] = {};
+    std::size_t count = 0;
+    std::vector<const Cell*>& many = found_;
+    many.clear();
     for (std::int64_t row = firstRow; row <= lastRow; ++row) {
         const Cell& c = cells_[std::size_t(row * width_ + column)];
         if (!c.Block) {
             continue;
         }
-        auto at = found.begin();
-        while (at != found.end() && (*at)->Origin < c.Origin) {
+        if (count < FEW) {
+            std::size_t at = 0;
+            while (at < count && few[at]->Origin < c.Origin) {
+                ++at;
+            }
+            if (at < count && few[at]->Origin == c.Origin) {
+                continue;
+            }
+            for (std::size_t k = count; k > at; --k) {
+                few[k] = few[k - 1];
+            }
+            few[at] = &c;
+            ++count;
+            continue;
+        }
+        if (many.empty()) {
+            many.assign(few, few + count);
+        }
+        auto at = many.begin();
+        while (at != many.end() && (*at)->Origin < c.Origin) {
             ++at;
         }
-        if (at == found.end() || !((*at)->Origin == c.Origin)) {
-            found.insert(at, &c);
+        if (at == many.end() || !((*at)->Origin == c.Origin)) {
+            many.insert(at, &c);
         }
     }
-    for (const Cell* f : found) {
-        const Cell& c = *f;
+    const Cell* const* begin = many.empty() ? few : many.data();
+    const Cell* const* end = many.empty() ? few + count : many.data() + many.size();
+    for (const Cell* const* f = begin; f != end; ++f) {
+        const Cell& c = **f;
         const std::int64_t blockTop = std::int64_t(Level::CELL_SIZE) * c.Origin.Y;
         const std::int64_t left = std::int64_t(x) - std::int64_t(Level::CELL_SIZE) * c.Origin.X;
         const std::int64_t b = bottom;
