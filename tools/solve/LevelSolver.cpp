@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace TM::Solve {
 
@@ -74,6 +76,15 @@ struct Node {
     int Last = -1;
 };
 
+// What the threads of one search share: the positions all tried, whether
+// one found a solution, and the next of the first walker's first blocks
+// to take on.
+struct Shared {
+    std::atomic<std::uint64_t> Positions{0};
+    std::atomic<bool> Found{false};
+    std::atomic<std::size_t> Next{0};
+};
+
 class Search {
 public:
     Search(const Level& start, const SolveLimits& limits)
@@ -123,8 +134,18 @@ public:
         }
     }
 
+    // One of several threads of a search ordered like `first`.
+    void Share(const Search& first, Shared* shared, int thread) {
+        order_ = first.order_;
+        upTo_ = first.upTo_;
+        shared_ = shared;
+        thread_ = thread;
+    }
+
     // Every set of at most `depth` blocks that brings enough soldiers home
-    // goes into Solutions; false when a bound stopped the search.
+    // goes into Solutions; false when a bound stopped the search. With
+    // several threads, each takes on some of the first walker's first
+    // blocks.
     bool Try(int depth) {
         depth_ = depth;
         largest_ = 0;
@@ -223,15 +244,26 @@ private:
                   [](const Candidate& a, const Candidate& b) { return a.Block < b.Block; });
     }
 
+    void Count() {
+        ++positions_;
+        if (shared_) {
+            shared_->Positions.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
     bool OutOfBounds() {
-        if ((limits_.MaxPositions > 0 && positions_ >= limits_.MaxPositions) ||
+        const std::uint64_t tried =
+            shared_ ? shared_->Positions.load(std::memory_order_relaxed) : positions_;
+        if ((limits_.MaxPositions > 0 && tried >= limits_.MaxPositions) ||
             (limits_.MaxSeconds > 0.0 && Seconds() >= limits_.MaxSeconds)) {
             stopped_ = true;
         }
         return stopped_;
     }
 
-    bool Enough() const { return !limits_.CountAll && !solutions_.empty(); }
+    bool Enough() const {
+        return !limits_.CountAll && (!solutions_.empty() || (shared_ && shared_->Found));
+    }
 
     void Place(BlockId id) {
         const Candidate& c = candidates_[id];
@@ -270,12 +302,17 @@ private:
             Chain key = placed_;
             std::sort(key.begin(), key.end());
             solutions_.insert(key);
+            if (shared_) {
+                shared_->Found = true;
+            }
             return true;
         }
         if (Enough() || i == order_.size() || home + upTo_[i] < needed_) {
             return true;
         }
-        return Join(i + 1, home) && Tree(i, home);
+        // Leaving the first walker out is the first thread's part.
+        const bool skip = i > 0 || thread_ == 0;
+        return (!skip || Join(i + 1, home)) && Tree(i, home);
     }
 
     // Every walk of walker order_[i] over the blocks placed and up to
@@ -287,13 +324,20 @@ private:
         SoldierWalk::Record record{&root.Touch, &root.Snapshots};
         root.Out = walkers_[order_[i]].Walk->Walk(grid_, walkGrid_.get(), root.Snapshots[0],
                                                   root.Turns, &record);
-        ++positions_;
-        return Arrive(i, root, home) && Expand(i, root, home);
+        Count();
+        bool complete = false;
+        if ((i > 0 || thread_ == 0) && !Arrive(i, root, home, complete)) {
+            return false;
+        }
+        return complete || Expand(i, root, home);
     }
 
     // A walk that brings soldiers home: the walkers after it are joined
     // with its blocks, none of them placed where it reads.
-    bool Arrive(std::size_t i, const Node& node, std::uint32_t home) {
+    // complete: the node's blocks are a solution, so every set below it
+    // holds one of fewer blocks and need not be tried.
+    bool Arrive(std::size_t i, const Node& node, std::uint32_t home, bool& complete) {
+        complete = false;
         if (node.Out.Arrival == NEVER || !joining_) {
             return true;
         }
@@ -301,6 +345,7 @@ private:
         if (soldiers == 0) {
             return true;
         }
+        complete = home + soldiers >= needed_;
         for (std::size_t c = 0; c < cells_; ++c) {
             forbidden_[c] += node.Touch[c] != NEVER ? 1 : 0;
         }
@@ -353,7 +398,18 @@ private:
         for (const auto& [first, id] : found) {
             ++shapes[shapeKey(id)];
         }
-        for (const auto& [first, id] : found) {
+        // The first walker's first blocks are shared out among the threads.
+        const bool top = shared_ && i == 0 && placed_.empty();
+        std::size_t mine = top ? shared_->Next.fetch_add(1) : 0;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            if (top) {
+                if (k != mine) {
+                    continue;
+                }
+                mine = shared_->Next.fetch_add(1);
+            }
+            const std::uint32_t first = found[k].first;
+            const BlockId id = found[k].second;
             if (OutOfBounds()) {
                 return false;
             }
@@ -380,7 +436,7 @@ private:
                                        node.Snapshots.begin() + std::ptrdiff_t(at + 1));
                 SoldierWalk::Record rec{&child.Touch, &child.Snapshots};
                 child.Out = walk.Walk(grid_, walkGrid_.get(), from, child.Turns, &rec);
-                ++positions_;
+                Count();
             };
             const auto key = shapeKey(id);
             const auto same = alike.find(key);
@@ -396,7 +452,7 @@ private:
                 walkRecorded();
             } else {
                 child.Out = walk.Walk(grid_, walkGrid_.get(), from, child.Turns, nullptr);
-                ++positions_;
+                Count();
                 if (child.Out.Arrival != NEVER && joining_) {
                     walkRecorded();
                 }
@@ -404,7 +460,9 @@ private:
             if (same == alike.end() && shapes[key] > 1) {
                 alike.emplace(key, child);
             }
-            const bool ok = Arrive(i, child, home) && (!more || Expand(i, child, home));
+            bool complete = false;
+            const bool ok =
+                Arrive(i, child, home, complete) && (!more || complete || Expand(i, child, home));
             Unplace(id);
             if (!ok) {
                 return false;
@@ -436,6 +494,8 @@ private:
     // The most soldiers the walkers from each place in order_ on can bring.
     std::vector<std::uint32_t> upTo_;
     std::uint64_t positions_ = 0;
+    Shared* shared_ = nullptr;
+    int thread_ = 0;
     bool stopped_ = false;
     std::set<Chain> solutions_;
 };
@@ -453,7 +513,10 @@ bool LevelSolver::Wins(const Level& level) {
 }
 
 SolveResult LevelSolver::Solve(const SolveLimits& limits) {
-    Search search(start_, limits);
+    Shared shared;
+    std::vector<std::unique_ptr<Search>> searches;
+    searches.push_back(std::make_unique<Search>(start_, limits));
+    Search& search = *searches.front();
     SolveResult result;
     int most = 0;
     for (std::uint32_t n : start_.BlockAllowance) {
@@ -466,29 +529,56 @@ SolveResult LevelSolver::Solve(const SolveLimits& limits) {
     }
     result.State = SolveResult::Status::Unsolvable;
     search.Order(std::min(most, 2));
+    const int threads = std::clamp(limits.Threads, 1, 64);
+    if (threads > 1) {
+        shared.Positions = search.Positions();
+        search.Share(search, &shared, 0);
+        for (int t = 1; t < threads; ++t) {
+            searches.push_back(std::make_unique<Search>(start_, limits));
+            searches.back()->Share(search, &shared, t);
+        }
+    }
+    std::set<std::vector<std::uint32_t>> solutions;
     bool exhausted = false;
     for (int depth = 0; depth <= most && !exhausted; ++depth) {
-        if (!search.Try(depth)) {
+        shared.Next = 0;
+        std::vector<char> finished(searches.size(), 0);
+        std::vector<std::thread> running;
+        for (std::size_t t = 1; t < searches.size(); ++t) {
+            running.emplace_back([&, t]() { finished[t] = searches[t]->Try(depth) ? 1 : 0; });
+        }
+        finished[0] = search.Try(depth) ? 1 : 0;
+        for (std::thread& thread : running) {
+            thread.join();
+        }
+        int largest = 0;
+        for (const std::unique_ptr<Search>& s : searches) {
+            solutions.insert(s->Solutions().begin(), s->Solutions().end());
+            largest = std::max(largest, s->Largest());
+        }
+        if (std::find(finished.begin(), finished.end(), 0) != finished.end()) {
             result.State = SolveResult::Status::Stopped;
             break;
         }
-        if (!search.Solutions().empty()) {
+        if (!solutions.empty()) {
             result.State = SolveResult::Status::Solved;
             result.FewestBlocks = depth;
-            result.Example = search.Blocks(*search.Solutions().begin());
-            result.MinimalSolutions = search.Solutions().size();
+            result.Example = search.Blocks(*solutions.begin());
+            result.MinimalSolutions = solutions.size();
             result.CountComplete = limits.CountAll;
             result.ProvenNoneBelow = depth;
             break;
         }
         result.ProvenNoneBelow = depth + 1;
         // No set of that many blocks came up, so none of more can.
-        exhausted = search.Largest() < depth;
+        exhausted = largest < depth;
     }
     if (result.State == SolveResult::Status::Unsolvable && bounded && !exhausted) {
         result.State = SolveResult::Status::Stopped;
     }
-    result.Positions = search.Positions();
+    for (const std::unique_ptr<Search>& s : searches) {
+        result.Positions += s->Positions();
+    }
     result.Seconds = search.Seconds();
     return result;
 }

@@ -37,6 +37,10 @@ struct SolveLimits {
     bool CountAll = true;
     // Sets of at most this many blocks are tried; negative: no bound.
     int MaxBlocks = -1;
+    // Threads searching at once. With more than one, a search stopped by
+    // MaxPositions may stop a little later than with one, and which sets it
+    // tried by then varies; every finished answer is the same.
+    int Threads = 1;
 };
 
 struct SolveResult {

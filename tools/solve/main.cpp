@@ -7,8 +7,8 @@
 // level; --first stops at the first solution instead of counting them all;
 // --print adds one solution in the solution-file form. --play plays each
 // level's solution file (LEVEL with the extension .sol) instead of
-// searching, and tells whether it wins. Exits with 1 when a level or its
-// solution cannot be read, else 0.
+// searching, and tells whether it wins. The search runs on every core.
+// Exits with 1 when a level or its solution cannot be read, else 0.
 
 #include "tools/levelc/LevelSource.h"
 #include "tools/solve/LevelSolver.h"
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -62,6 +63,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     TM::Solve::SolveLimits limits;
+    limits.Threads = int(std::max(1u, std::thread::hardware_concurrency()));
     bool print = false;
     bool play = false;
     std::vector<std::string> levels;
