@@ -3,6 +3,7 @@
 #include "game/TinSoldier.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace TM::Solve {
 
@@ -16,7 +17,16 @@ std::int64_t CellOf(std::int64_t pixel) {
 
 SoldierWalk::SoldierWalk(const Unit& soldier, std::uint32_t limit, const Level& level)
     : soldier_(soldier.Clone()), limit_(limit) {
-    if (const auto* tin = dynamic_cast<const TinSoldier*>(&soldier)) {
+    // Bounds of a size no value list gives are left to the game's code.
+    constexpr std::int32_t SANE = 1 << 20;
+    const Rect& b = soldier.Bounds;
+    const bool sane = std::abs(b.Left) < SANE && std::abs(b.Top) < SANE &&
+                      std::abs(b.Right) < SANE && std::abs(b.Bottom) < SANE;
+    boundsLeft_ = b.Left / 2;
+    boundsTop_ = b.Top / 2;
+    boundsWidth_ = (std::int64_t(b.Right) - b.Left) / 2;
+    boundsHeight_ = (std::int64_t(b.Bottom) - b.Top) / 2;
+    if (const auto* tin = dynamic_cast<const TinSoldier*>(&soldier); tin && sane) {
         fast_ = true;
         const std::int32_t exit = tin->Red ? UnitExitRed : UnitExitBlue;
         for (const std::unique_ptr<Unit>& unit : level.Units()) {
@@ -38,7 +48,12 @@ SoldierWalk::State SoldierWalk::Begin() const {
 
 SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const WalkGrid* grid, const State& from,
                                        std::vector<Turn>& turns, const Record* record) {
-    const bool fast = fast_ && grid && grid->Usable();
+    // Far from any grid the game's clamping of coordinates could matter.
+    constexpr std::int32_t NEAR = 1 << 24;
+    if (fast_ && grid && grid->Usable() && std::abs(from.Position.X) < NEAR &&
+        std::abs(from.Position.Y) < NEAR) {
+        return WalkFast(level, *grid, from, turns, record);
+    }
     Unit& s = *soldier_;
     s.Position = from.Position;
     s.FallCount = from.FallCount;
@@ -83,13 +98,6 @@ SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const WalkGrid* grid, const
                                                    s.OnGround, seen});
             }
         }
-        if (fast) {
-            Outcome out;
-            if (!Step(*grid, bounds, step, out)) {
-                return out;
-            }
-            continue;
-        }
         const std::uint32_t arrived = level.Arrived;
         const std::int32_t out = level.Out;
         s.Step(level);
@@ -105,51 +113,84 @@ SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const WalkGrid* grid, const
     }
 }
 
-bool SoldierWalk::Step(const WalkGrid& grid, const Rect& b, std::uint32_t step, Outcome& out) {
-    Unit& s = *soldier_;
-    const std::int64_t centre = std::int64_t(b.Left) + (std::int64_t(b.Right) - b.Left) / 2;
-    auto clamp = [](std::int64_t v) {
-        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    auto canMove = [&](std::int32_t dx, std::int32_t dy, bool& water) {
-        std::uint32_t flags = 0;
-        flags |= dy < 0 ? Level::MoveUp : 0;
-        flags |= dy > 0 ? Level::MoveDown : 0;
-        flags |= dx < 0 ? Level::MoveLeft : 0;
-        flags |= dx > 0 ? Level::MoveRight : 0;
-        return !grid.Collide(clamp(centre + dx), clamp(std::int64_t(b.Top) + dy),
-                             clamp(std::int64_t(b.Bottom) + dy), flags, water);
-    };
-    bool water = false;
-    if (canMove(0, 1, water)) {
-        s.OnGround = 0;
-        s.Position.Y = MovedBy(s.Position.Y, 1);
-        s.FallCount += s.FallCount < INT32_MAX ? 1 : 0;
-        return true;
-    }
-    s.OnGround = 1;
-    s.FallCount = 0;
-    const bool drowned = water;
-    for (const Rect& exit : exits_) {
-        if (exit.Overlaps(b)) {
-            out = {step, step};
-            return false;
+SoldierWalk::Outcome SoldierWalk::WalkFast(const Level& level, const WalkGrid& grid,
+                                           const State& from, std::vector<Turn>& turns,
+                                           const Record* record) const {
+    // The soldier's state in registers; the walk stays within a few cells of
+    // the grid (it ends beside or below it, and only blocks lift it), so no
+    // coordinate comes near the ends of its range.
+    std::int64_t x = from.Position.X;
+    std::int64_t y = from.Position.Y;
+    std::uint8_t facingLeft = from.FacingLeft;
+    std::uint8_t seen = from.SeenFacingLeft;
+    std::int32_t fallCount = from.FallCount;
+    std::uint8_t onGround = from.OnGround;
+    turns.resize(from.Turns);
+    const std::int64_t floor = std::int64_t(level.Height) * Level::CELL_SIZE;
+    const std::int64_t right = std::int64_t(level.Width) * Level::CELL_SIZE;
+    for (std::uint32_t step = from.Step;; ++step) {
+        if (step > limit_) {
+            return {NEVER, step};
+        }
+        const std::int64_t left = x + boundsLeft_;
+        const std::int64_t top = y + boundsTop_;
+        const std::int64_t bottom = top + boundsHeight_;
+        const std::int64_t centre = left + boundsWidth_ / 2;
+        if (top >= floor || centre + 1 < -31 || centre - 1 >= right) {
+            return {NEVER, step};
+        }
+        if (facingLeft != seen) {
+            seen = facingLeft;
+            const Turn turn{std::int32_t(x), std::int32_t(y), facingLeft};
+            if (std::find(turns.begin(), turns.end(), turn) != turns.end()) {
+                return {NEVER, step};
+            }
+            turns.push_back(turn);
+        }
+        const Rect bounds{std::int32_t(left), std::int32_t(top), std::int32_t(left + boundsWidth_),
+                          std::int32_t(bottom)};
+        if (record) {
+            Mark(level, bounds, step, *record->Touch);
+            if (step > from.Step && step % SNAPSHOT_EVERY == 0) {
+                record->Snapshots->push_back(State{Point{std::int32_t(x), std::int32_t(y)},
+                                                   fallCount, step, std::uint32_t(turns.size()),
+                                                   facingLeft, onGround, seen});
+            }
+        }
+        // The game's soldier step: fall, else (drowning in water) arrive,
+        // else walk, climb or turn.
+        bool water = false;
+        if (!grid.Collide(std::int32_t(centre), std::int32_t(top + 1), std::int32_t(bottom + 1),
+                          Level::MoveDown, water)) {
+            onGround = 0;
+            y += 1;
+            fallCount += fallCount < INT32_MAX ? 1 : 0;
+            continue;
+        }
+        onGround = 1;
+        fallCount = 0;
+        const bool drowned = water;
+        for (const Rect& exit : exits_) {
+            if (exit.Overlaps(bounds)) {
+                return {step, step};
+            }
+        }
+        const std::int32_t dx = facingLeft ? -1 : 1;
+        const std::uint32_t flags = facingLeft ? Level::MoveLeft : Level::MoveRight;
+        const auto column = std::int32_t(centre + dx);
+        if (!grid.Collide(column, std::int32_t(top), std::int32_t(bottom), flags, water)) {
+            x += dx;
+        } else if (!grid.Collide(column, std::int32_t(top - 1), std::int32_t(bottom - 1),
+                                 flags | Level::MoveUp, water)) {
+            x += dx;
+            y -= 1;
+        } else {
+            facingLeft = facingLeft ? 0 : 1;
+        }
+        if (drowned) {
+            return {NEVER, step};
         }
     }
-    const std::int32_t dx = s.FacingLeft ? -1 : 1;
-    if (canMove(dx, 0, water)) {
-        s.Position.X = MovedBy(s.Position.X, dx);
-    } else if (canMove(dx, -1, water)) {
-        s.Position.X = MovedBy(s.Position.X, dx);
-        s.Position.Y = MovedBy(s.Position.Y, -1);
-    } else {
-        s.FacingLeft = s.FacingLeft ? 0 : 1;
-    }
-    if (drowned) {
-        out = {NEVER, step};
-        return false;
-    }
-    return true;
 }
 
 void SoldierWalk::Mark(const Level& level, const Rect& b, std::uint32_t step,

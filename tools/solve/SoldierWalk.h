@@ -80,9 +80,9 @@ public:
                  const Record* record);
 
 private:
-    // The game's soldier step, on the grid: false when the walk ended at
-    // this step (out holds how).
-    bool Step(const WalkGrid& grid, const Rect& bounds, std::uint32_t step, Outcome& out);
+    // Walk on the grid, with the game's soldier rules worked out here.
+    Outcome WalkFast(const Level& level, const WalkGrid& grid, const State& from,
+                     std::vector<Turn>& turns, const Record* record) const;
 
     void Mark(const Level& level, const Rect& bounds, std::uint32_t step,
               std::vector<std::uint32_t>& touch) const;
@@ -94,6 +94,12 @@ private:
     // code.
     std::vector<Rect> exits_;
     bool fast_ = false;
+    // The soldier's bounds relative to its feet, halved as Unit::GetBounds
+    // halves them.
+    std::int64_t boundsLeft_ = 0;
+    std::int64_t boundsTop_ = 0;
+    std::int64_t boundsWidth_ = 0;
+    std::int64_t boundsHeight_ = 0;
 };
 
 } // namespace TM::Solve
