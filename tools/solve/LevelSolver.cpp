@@ -325,19 +325,15 @@ private:
         root.Out = walkers_[order_[i]].Walk->Walk(grid_, walkGrid_.get(), root.Snapshots[0],
                                                   root.Turns, &record);
         Count();
-        bool complete = false;
-        if ((i > 0 || thread_ == 0) && !Arrive(i, root, home, complete)) {
+        if ((i > 0 || thread_ == 0) && !Arrive(i, root, home)) {
             return false;
         }
-        return complete || Expand(i, root, home);
+        return Expand(i, root, home);
     }
 
     // A walk that brings soldiers home: the walkers after it are joined
     // with its blocks, none of them placed where it reads.
-    // complete: the node's blocks are a solution, so every set below it
-    // holds one of fewer blocks and need not be tried.
-    bool Arrive(std::size_t i, const Node& node, std::uint32_t home, bool& complete) {
-        complete = false;
+    bool Arrive(std::size_t i, const Node& node, std::uint32_t home) {
         if (node.Out.Arrival == NEVER || !joining_) {
             return true;
         }
@@ -345,7 +341,6 @@ private:
         if (soldiers == 0) {
             return true;
         }
-        complete = home + soldiers >= needed_;
         for (std::size_t c = 0; c < cells_; ++c) {
             forbidden_[c] += node.Touch[c] != NEVER ? 1 : 0;
         }
@@ -460,9 +455,7 @@ private:
             if (same == alike.end() && shapes[key] > 1) {
                 alike.emplace(key, child);
             }
-            bool complete = false;
-            const bool ok =
-                Arrive(i, child, home, complete) && (!more || complete || Expand(i, child, home));
+            const bool ok = Arrive(i, child, home) && (!more || Expand(i, child, home));
             Unplace(id);
             if (!ok) {
                 return false;
