@@ -59,6 +59,58 @@ void WalkGrid::Refresh(const Level& level, const std::vector<std::uint32_t>& cel
     }
 }
 
+namespace {
+
+// Level::Collide's judgement of one block for the column at pixel x whose
+// bottom edge is `bottom`.
+bool Hits(const WalkGrid::Cell& c, std::int32_t x, std::int32_t bottom, std::uint32_t moveFlags,
+          bool& water) {
+    const std::int64_t blockTop = std::int64_t(Level::CELL_SIZE) * c.Origin.Y;
+    const std::int64_t left = std::int64_t(x) - std::int64_t(Level::CELL_SIZE) * c.Origin.X;
+    const std::int64_t b = bottom;
+    bool hit = false;
+    switch (c.Kind) {
+    case BlockSingle:
+    case BlockLong:
+        water = c.Water;
+        hit = true;
+        break;
+    case BlockDiagonal:
+        if (c.Variant == 0) {
+            hit = b > blockTop + 31 - left;
+        } else if (c.Variant == 1 || c.Variant == 2) {
+            hit = true;
+        } else if (c.Variant == 3) {
+            hit = b > blockTop + left;
+        }
+        break;
+    case BlockLongDiagonal:
+        if (c.Variant == 0) {
+            hit = b > blockTop + 31 - left / 2;
+        } else if (c.Variant == 1) {
+            hit = b > blockTop + left / 2;
+        } else if (c.Variant == 2 || c.Variant == 3) {
+            hit = true;
+        }
+        break;
+    case BlockBridge:
+        hit = true;
+        break;
+    case BlockStairs:
+        if (c.Variant == 0 && (moveFlags & (Level::MoveRight | Level::MoveDown))) {
+            hit = b > blockTop + 31 - left;
+        } else if (c.Variant == 1 && (moveFlags & (Level::MoveLeft | Level::MoveDown))) {
+            hit = b > blockTop + left;
+        }
+        break;
+    default:
+        break;
+    }
+    return hit;
+}
+
+} // namespace
+
 bool WalkGrid::Collide(std::int32_t x, std::int32_t top, std::int32_t bottom,
                        std::uint32_t moveFlags, bool& water) const {
     water = false;
@@ -69,93 +121,49 @@ bool WalkGrid::Collide(std::int32_t x, std::int32_t top, std::int32_t bottom,
     const std::int64_t firstRow = std::max<std::int64_t>(CellOf(top), 0);
     const std::int64_t lastRow =
         std::min<std::int64_t>(CellOf(std::int64_t(bottom) - 1), height_ - 1);
-    // The blocks found, in the order of their origins, each once. A
-    // soldier's column spans two or three rows: a few places suffice.
-    constexpr std::size_t FEW = 4;
-    const Cell* few[FEW] = {};
-    std::size_t count = 0;
-    std::vector<const Cell*>& many = found_;
-    many.clear();
+    // Mostly a column finds one block or none: judged at once. Else the
+    // blocks are judged in the order of their origins, each once.
+    const Cell* one = nullptr;
+    bool more = false;
     for (std::int64_t row = firstRow; row <= lastRow; ++row) {
         const Cell& c = cells_[std::size_t(row * width_ + column)];
         if (!c.Block) {
             continue;
         }
-        if (count < FEW) {
-            std::size_t at = 0;
-            while (at < count && few[at]->Origin < c.Origin) {
-                ++at;
-            }
-            if (at < count && few[at]->Origin == c.Origin) {
-                continue;
-            }
-            for (std::size_t k = count; k > at; --k) {
-                few[k] = few[k - 1];
-            }
-            few[at] = &c;
-            ++count;
+        if (one && !(one->Origin == c.Origin)) {
+            more = true;
+            break;
+        }
+        one = &c;
+    }
+    if (!one) {
+        return false;
+    }
+    if (!more) {
+        return Hits(*one, x, bottom, moveFlags, water);
+    }
+    std::vector<const Cell*>& found = found_;
+    found.clear();
+    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+        const Cell& c = cells_[std::size_t(row * width_ + column)];
+        if (!c.Block) {
             continue;
         }
-        if (many.empty()) {
-            many.assign(few, few + count);
-        }
-        auto at = many.begin();
-        while (at != many.end() && (*at)->Origin < c.Origin) {
+        auto at = found.begin();
+        while (at != found.end() && (*at)->Origin < c.Origin) {
             ++at;
         }
-        if (at == many.end() || !((*at)->Origin == c.Origin)) {
-            many.insert(at, &c);
+        if (at == found.end() || !((*at)->Origin == c.Origin)) {
+            found.insert(at, &c);
         }
     }
-    const Cell* const* begin = many.empty() ? few : many.data();
-    const Cell* const* end = many.empty() ? few + count : many.data() + many.size();
-    for (const Cell* const* f = begin; f != end; ++f) {
-        const Cell& c = **f;
-        const std::int64_t blockTop = std::int64_t(Level::CELL_SIZE) * c.Origin.Y;
-        const std::int64_t left = std::int64_t(x) - std::int64_t(Level::CELL_SIZE) * c.Origin.X;
-        const std::int64_t b = bottom;
-        bool hit = false;
-        switch (c.Kind) {
-        case BlockSingle:
-        case BlockLong:
-            water = c.Water;
-            hit = true;
-            break;
-        case BlockDiagonal:
-            if (c.Variant == 0) {
-                hit = b > blockTop + 31 - left;
-            } else if (c.Variant == 1 || c.Variant == 2) {
-                hit = true;
-            } else if (c.Variant == 3) {
-                hit = b > blockTop + left;
-            }
-            break;
-        case BlockLongDiagonal:
-            if (c.Variant == 0) {
-                hit = b > blockTop + 31 - left / 2;
-            } else if (c.Variant == 1) {
-                hit = b > blockTop + left / 2;
-            } else if (c.Variant == 2 || c.Variant == 3) {
-                hit = true;
-            }
-            break;
-        case BlockBridge:
-            hit = true;
-            break;
-        case BlockStairs:
-            if (c.Variant == 0 && (moveFlags & (Level::MoveRight | Level::MoveDown))) {
-                hit = b > blockTop + 31 - left;
-            } else if (c.Variant == 1 && (moveFlags & (Level::MoveLeft | Level::MoveDown))) {
-                hit = b > blockTop + left;
-            }
-            break;
-        default:
-            break;
-        }
-        if (hit) {
+    for (const Cell* c : found) {
+        water = false;
+        if (Hits(*c, x, bottom, moveFlags, water)) {
             return true;
         }
     }
+    water = false;
     return false;
 }
 

@@ -32,7 +32,7 @@ public:
     bool Collide(std::int32_t x, std::int32_t top, std::int32_t bottom, std::uint32_t moveFlags,
                  bool& water) const;
 
-private:
+    // What a cell holds for the collision test.
     struct Cell {
         Point Origin;
         std::uint32_t Kind = 0;
@@ -41,6 +41,7 @@ private:
         bool Water = false;
     };
 
+private:
     void Read(const Level& level, std::uint32_t cell);
 
     std::int32_t width_ = 0;
