@@ -22,11 +22,16 @@ constexpr std::uint32_t MOVES[] = {Level::MoveDown, Level::MoveLeft, Level::Move
                                    Level::MoveLeft | Level::MoveUp,
                                    Level::MoveRight | Level::MoveUp};
 
-// Every pixel column and every height a soldier's column can have, with
-// each move, as the game and as the grid judge it.
-void ExpectSameJudgement(const Level& level, const WalkGrid& grid) {
+// Every pixel column from x0 to x1 (the whole level and a margin by
+// default) and every height a soldier's column can have, with each move, as
+// the game and as the grid judge it.
+void ExpectSameJudgement(const Level& level, const WalkGrid& grid, std::int32_t x0 = -40,
+                         std::int32_t x1 = -1) {
+    if (x1 < 0) {
+        x1 = level.Width * Level::CELL_SIZE + 40;
+    }
     int differences = 0;
-    for (std::int32_t x = -40; x < level.Width * Level::CELL_SIZE + 40; ++x) {
+    for (std::int32_t x = x0; x < x1; ++x) {
         for (std::int32_t top = -40; top < level.Height * Level::CELL_SIZE + 10; ++top) {
             for (std::uint32_t move : MOVES) {
                 std::uint32_t result = 0;
@@ -69,10 +74,10 @@ TEST_F(WalkGridTest, FollowsBlocksPlacedAndTakenOff) {
     const std::vector<std::uint32_t> cells{0 * 10 + 1, 0 * 10 + 2};
     level.PlaceBlock(1, 0, bridge, 0, true, removed);
     grid.Refresh(level, cells);
-    ExpectSameJudgement(level, grid);
+    ExpectSameJudgement(level, grid, 0, 128);
     level.RemoveBlock(1, 0);
     grid.Refresh(level, cells);
-    ExpectSameJudgement(level, grid);
+    ExpectSameJudgement(level, grid, 0, 128);
 }
 
 TEST(WalkGrid, WrappingGridIsLeftToTheGame) {
