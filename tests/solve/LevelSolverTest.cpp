@@ -172,6 +172,15 @@ const TwoColourCase TWO_COLOUR_CASES[] = {
      2,
      0},
     {"RedClimbsWhereBlueWalksDown", {"......E.", "F.....##", "##.#####"}, {1, 1}, {7, 0}, 2, 1, 1},
+    // Red must fall into the pit to its exit, blue must cross it: the block
+    // that carries blue over would keep red out.
+    {"BlueCannotCrossWhereRedMustFall",
+     {"..........", "F.........", "####.#####", "####E#####", "##########"},
+     {1, 1},
+     {8, 1},
+     2,
+     1,
+     0},
 };
 
 // Every set of up to `most` placements the allowance permits, by the
@@ -247,8 +256,12 @@ TEST_P(SolverJoinsSoldiers, AgreesWithTryingEverySet) {
     TM::Testing::BuildLevel(level, text, &assets);
 
     const auto [fewest, count] = TryEverySet(level, int(c.Singles + c.Ramps));
-    ASSERT_GE(fewest, 1) << "the fixture should need blocks";
+    ASSERT_NE(fewest, 0) << "the fixture should need blocks";
     const SolveResult r = LevelSolver(level).Solve(SolveLimits{});
+    if (fewest < 0) {
+        EXPECT_EQ(r.State, Status::Unsolvable) << "solved with " << r.FewestBlocks;
+        return;
+    }
     ASSERT_EQ(r.State, Status::Solved);
     EXPECT_EQ(r.FewestBlocks, fewest);
     EXPECT_EQ(r.MinimalSolutions, count);
