@@ -24,7 +24,7 @@ std::int64_t CellOf(std::int64_t pixel) {
 
 // Narrows a scanned range of cells to the cells that can hold a block. On a
 // wrapping axis any run of `size` cells covers them all.
-bool ClampRange(std::int64_t& first, std::int64_t& last, std::int32_t size, bool wrap) {
+inline bool ClampRange(std::int64_t& first, std::int64_t& last, std::int32_t size, bool wrap) {
     if (size <= 0) {
         return false;
     }
@@ -314,21 +314,6 @@ bool Level::Collide(const Rect& rect, std::uint32_t moveFlags, std::uint32_t& re
         }
     }
     return false;
-}
-
-bool Level::CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy,
-                    std::uint32_t& result) const {
-    Rect bounds = unit.GetBounds();
-    std::int64_t centre =
-        std::int64_t(bounds.Left) + (std::int64_t(bounds.Right) - bounds.Left) / 2;
-    Rect column{Clamp32(centre + dx), Clamp32(std::int64_t(bounds.Top) + dy),
-                Clamp32(centre + 1 + dx), Clamp32(std::int64_t(bounds.Bottom) + dy)};
-    std::uint32_t flags = 0;
-    flags |= dy < 0 ? MoveUp : 0;
-    flags |= dy > 0 ? MoveDown : 0;
-    flags |= dx < 0 ? MoveLeft : 0;
-    flags |= dx > 0 ? MoveRight : 0;
-    return !Collide(column, flags, result);
 }
 
 bool Level::TouchesUnitOfType(const Unit& unit, std::int32_t type) const {

@@ -36,6 +36,7 @@
 #include "game/TileLayer2D.h"
 #include "game/Unit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -112,8 +113,24 @@ public:
     // True when rect, moving in the direction of moveFlags, would be inside a
     // block; result receives HitWater.
     bool Collide(const Rect& rect, std::uint32_t moveFlags, std::uint32_t& result) const;
-    // True when the unit's centre column may move by (dx, dy).
-    bool CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy, std::uint32_t& result) const;
+    // True when the unit's centre column may move by (dx, dy). Inline: a
+    // soldier asks up to three times a step.
+    bool CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy, std::uint32_t& result) const {
+        const Rect bounds = unit.GetBounds();
+        const std::int64_t centre =
+            std::int64_t(bounds.Left) + (std::int64_t(bounds.Right) - bounds.Left) / 2;
+        auto clamp = [](std::int64_t v) {
+            return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        const Rect column{clamp(centre + dx), clamp(std::int64_t(bounds.Top) + dy),
+                          clamp(centre + 1 + dx), clamp(std::int64_t(bounds.Bottom) + dy)};
+        std::uint32_t flags = 0;
+        flags |= dy < 0 ? MoveUp : 0;
+        flags |= dy > 0 ? MoveDown : 0;
+        flags |= dx < 0 ? MoveLeft : 0;
+        flags |= dx > 0 ? MoveRight : 0;
+        return !Collide(column, flags, result);
+    }
 
     // Whether any unit of that type overlaps the unit. A unit's type is
     // taken as fixed once it is on the level.

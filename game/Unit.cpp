@@ -39,10 +39,6 @@ std::string Value(IGameAssets* assets, const char* list, const char* key) {
 
 } // namespace
 
-std::int32_t MovedBy(std::int32_t v, std::int32_t d) {
-    return Clamp32(std::int64_t(v) + d);
-}
-
 const char* UnitValueListName(std::int32_t type) {
     return type >= 0 && type < UNIT_TYPE_COUNT ? VALUE_LISTS[type] : nullptr;
 }
@@ -159,18 +155,6 @@ void Unit::Step(Level& level) {
             level.PlaySound("Splash");
         }
     }
-}
-
-Rect Unit::GetBounds() const {
-    // Halving toward zero, as the drawn size is half the listed one.
-    std::int64_t left = Bounds.Left / 2;
-    std::int64_t top = Bounds.Top / 2;
-    std::int64_t width = (std::int64_t(Bounds.Right) - Bounds.Left) / 2;
-    std::int64_t height = (std::int64_t(Bounds.Bottom) - Bounds.Top) / 2;
-    std::int64_t x = Position.X;
-    std::int64_t y = Position.Y;
-    return Rect{Clamp32(x + left), Clamp32(y + top), Clamp32(x + left + width),
-                Clamp32(y + top + height)};
 }
 
 void Unit::StoreStart() {

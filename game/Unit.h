@@ -19,6 +19,7 @@
 #include "game/GameAssets.h"
 #include "game/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,7 +72,8 @@ public:
     // static.
     virtual void Step(Level& level);
     // Bounds halved (toward zero) and moved to Position, in world pixels.
-    virtual Rect GetBounds() const;
+    // Not virtual and inline: every collision test of every step asks.
+    Rect GetBounds() const;
     virtual void StoreStart();
     virtual void RestoreStart();
     // Appends the unit's file record, type first, to the chunk's payload.
@@ -126,6 +128,22 @@ const char* UnitValueListName(std::int32_t type);
 
 // Adds d to v, stopping at the ends of the 32-bit range, so units that walk
 // or fall forever never overflow their coordinates.
-std::int32_t MovedBy(std::int32_t v, std::int32_t d);
+inline std::int32_t MovedBy(std::int32_t v, std::int32_t d) {
+    return std::int32_t(std::clamp<std::int64_t>(std::int64_t(v) + d, INT32_MIN, INT32_MAX));
+}
+
+inline Rect Unit::GetBounds() const {
+    // Halving toward zero, as the drawn size is half the listed one.
+    const std::int64_t left = Bounds.Left / 2;
+    const std::int64_t top = Bounds.Top / 2;
+    const std::int64_t width = (std::int64_t(Bounds.Right) - Bounds.Left) / 2;
+    const std::int64_t height = (std::int64_t(Bounds.Bottom) - Bounds.Top) / 2;
+    const std::int64_t x = Position.X;
+    const std::int64_t y = Position.Y;
+    auto clamp = [](std::int64_t v) {
+        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    return Rect{clamp(x + left), clamp(y + top), clamp(x + left + width), clamp(y + top + height)};
+}
 
 } // namespace TM

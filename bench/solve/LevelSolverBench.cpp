@@ -1,5 +1,6 @@
 // Positions the solver tries per second, on a shipped level whose proof
-// needs a few thousand of them (level 9: no set of two blocks solves it).
+// needs some twenty thousand of them (level 9: no set of three blocks
+// solves it), on one thread and on two.
 
 #include "tools/levelc/LevelSource.h"
 #include "tools/solve/LevelSolver.h"
@@ -23,7 +24,8 @@ void BM_SolverPositionsPerSecond(benchmark::State& state) {
     level.Load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     level.StoreUnitStarts();
     TM::Solve::SolveLimits limits;
-    limits.MaxBlocks = 2;
+    limits.MaxBlocks = 3;
+    limits.Threads = int(state.range(0));
     std::uint64_t positions = 0;
     for (auto _ : state) {
         const TM::Solve::SolveResult r = TM::Solve::LevelSolver(level).Solve(limits);
@@ -33,6 +35,11 @@ void BM_SolverPositionsPerSecond(benchmark::State& state) {
     state.counters["positions_per_second"] =
         benchmark::Counter(double(positions), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolverPositionsPerSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverPositionsPerSecond)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

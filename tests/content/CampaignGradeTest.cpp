@@ -24,7 +24,9 @@ using TM::Solve::SolveResult;
 const std::filesystem::path LEVELS = TINMARCH_LEVELS_DIR;
 // A level whose proof needs more runs than this is too open to be proven in
 // every test run: give it a tighter allowance. (Runs, not seconds, so that a
-// busy machine gets the same answer; the most any level needs is about 30000.)
+// busy machine gets the same answer; the most any level needs is about 15000,
+// level 22's. A full grade of every level takes the solver some 11 s, too
+// long for every test run: tinmarch_solve gives the grades in the README.)
 constexpr std::uint64_t POSITIONS_PER_LEVEL = 200000;
 
 std::string Read(const std::filesystem::path& path) {

@@ -4,22 +4,30 @@
 // home, and grades the level by how many blocks that takes and how many
 // different sets of that size do it.
 //
-// The search is exact: it deepens one block at a time, and at each depth it
-// tries every set of placements (as the play state allows them: on empty
-// cells, within the allowance) that can matter. A block can only change a
-// run when a soldier's collision test reads one of its cells, so the next
-// block always goes where the run so far has read, and only where it read
-// before the run was lost (a soldier gone too many, a soldier walking in a
-// loop, or the time up): a block read later cannot save it. Blocks are
-// added in the order the finished run first reads them, so each set is
-// tried once and no solution is missed. Soldiers never meet each other, so
-// each one's walk is judged on its own.
+// The search is exact, and works soldier by soldier: soldiers never meet
+// each other, and every soldier a post releases walks the same way, only
+// later, so a "walker" (a post, or a soldier standing on the level) is
+// walked once per set of blocks and its arrival counts for each of its
+// soldiers that comes home within MAX_STEPS of the first "Go!" after
+// loading. A block can only change a walk when the walk's collision test
+// reads one of its cells, so a walker's next block always goes where its
+// walk so far has read, before the walk ended (arrived, drowned, fell off
+// the grid, walks in a loop, or the time is up); its blocks are added in
+// the order its walk over all of them first reads them, so each set comes
+// up once. A walk over one block more starts from a snapshot of the walk
+// before, taken before the new block was first read.
 //
-// Runs are those of the first "Go!" after loading: from the level as
-// loaded, in logic steps, for at most MAX_STEPS. A child run starts from a
-// snapshot of its parent's taken before the new block is first read.
+// The search deepens one block at a time. At each depth it takes the
+// walkers in order (the one whose walks branch least first): each is left
+// out, or brought home by one of its walks over the blocks chosen so far
+// plus new blocks, placed where no walker chosen before it reads (so every
+// chosen walk stays the walk over all the blocks). A set that brings enough
+// soldiers home is a solution. Blocks that collide alike on the same cells
+// (a single block and a solid ramp; a long block, a bridge and a solid long
+// ramp) share their walks; rolls, which never stop a soldier, are never
+// needed.
 //
-// Counts: a "position" is one run of the level with one set of blocks.
+// Counts: a "position" is one walk of one walker over one set of blocks.
 
 #include "game/Level.h"
 #include "tools/solve/PlayerPlacement.h"
@@ -37,6 +45,10 @@ struct SolveLimits {
     bool CountAll = true;
     // Sets of at most this many blocks are tried; negative: no bound.
     int MaxBlocks = -1;
+    // Threads searching at once. With more than one, a search stopped by
+    // MaxPositions may stop a little later than with one, and which sets it
+    // tried by then varies; every finished answer is the same.
+    int Threads = 1;
 };
 
 struct SolveResult {

@@ -1,5 +1,6 @@
 // tinmarch_solve: grades levels by the fewest blocks that solve them.
-//   tinmarch_solve [--positions N] [--seconds S] [--blocks N] [--first] [--print] [--play] LEVEL...
+//   tinmarch_solve [--positions N] [--seconds S] [--blocks N] [--threads N] [--first] [--print]
+//                  [--play] LEVEL...
 // LEVEL is a level file (.dat) or a level source (.lvl). Per level one line:
 // solved or not, the fewest blocks, the number of different sets of that
 // many blocks that solve it, the positions tried and the time. --positions,
@@ -7,8 +8,9 @@
 // level; --first stops at the first solution instead of counting them all;
 // --print adds one solution in the solution-file form. --play plays each
 // level's solution file (LEVEL with the extension .sol) instead of
-// searching, and tells whether it wins. Exits with 1 when a level or its
-// solution cannot be read, else 0.
+// searching, and tells whether it wins. The search runs on every core, or
+// on --threads threads.
+// Exits with 1 when a level or its solution cannot be read, else 0.
 
 #include "game/ReplayFile.h"
 #include "tools/levelc/LevelSource.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,7 +58,7 @@ bool ParseNumber(const char* text, double& out) {
 
 int Usage() {
     std::fprintf(stderr, "usage: tinmarch_solve [--positions N] [--seconds S] [--blocks N] "
-                         "[--first] [--print] [--play] LEVEL...\n");
+                         "[--threads N] [--first] [--print] [--play] LEVEL...\n");
     return 2;
 }
 
@@ -63,15 +66,19 @@ int Usage() {
 
 int main(int argc, char** argv) {
     TM::Solve::SolveLimits limits;
+    limits.Threads = int(std::max(1u, std::thread::hardware_concurrency()));
     bool print = false;
     bool play = false;
     std::vector<std::string> levels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         double n = 0.0;
-        if ((arg == "--positions" || arg == "--seconds" || arg == "--blocks") && i + 1 < argc &&
-            ParseNumber(argv[i + 1], n)) {
-            if (arg == "--positions") {
+        if ((arg == "--positions" || arg == "--seconds" || arg == "--blocks" ||
+             arg == "--threads") &&
+            i + 1 < argc && ParseNumber(argv[i + 1], n)) {
+            if (arg == "--threads") {
+                limits.Threads = int(std::clamp(n, 1.0, 64.0));
+            } else if (arg == "--positions") {
                 limits.MaxPositions = std::uint64_t(n);
             } else if (arg == "--blocks") {
                 limits.MaxBlocks = int(std::min(n, 1000.0));
