@@ -414,6 +414,18 @@ void CXFrameApp::RunFrame() {
     Framework::ProcessQueuedEvents();
     EventQueue::Instance().ProcessEvents();
     DrawFrame();
+    StartDeferredAudio();
+}
+
+void CXFrameApp::StartDeferredAudio() {
+    if (!AudioDeferred() || !statePresented_) {
+        return;
+    }
+    if (!StartAudio()) {
+        RequestQuit(exitCode_);
+        return;
+    }
+    OnAudioStarted();
 }
 
 void CXFrameApp::DrawFrame() {
@@ -433,6 +445,7 @@ void CXFrameApp::DrawFrame() {
     }
     renderer->EndScene();
     renderer->Present(nullptr, nullptr);
+    statePresented_ = statePresented_ || stateManager_.StateCount() > 0;
 }
 
 void CXFrameApp::Display(Zandrel::XRenderer& renderer) {
