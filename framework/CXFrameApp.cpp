@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Folders.h"
+#include "platform/HeapTuning.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
@@ -426,6 +427,8 @@ void CXFrameApp::StartDeferredAudio() {
         return;
     }
     OnAudioStarted();
+    // The start-up is over: what it freed goes back to the system.
+    Platform::ReleaseFreeHeapPages();
 }
 
 void CXFrameApp::DrawFrame() {
