@@ -104,23 +104,22 @@ bool XAssetLoader::LoadDocument(const XML& document) {
         if (kind == AT_NONE) {
             continue;
         }
-        KindRecord* record = nullptr;
-        for (std::size_t a = 0; a < group->ChildCount(); ++a) {
-            const XMLElement* asset = group->ChildAt(a);
-            if (record == nullptr) {
-                record = &kinds_[kind];
-                if (!record->group) {
-                    record->group = group->Clone(true);
-                }
-            }
+        if (group->ChildCount() == 0) {
+            continue;
+        }
+        KindRecord* record = &kinds_[kind];
+        record->groups.push_back(group->Clone(true));
+        const XMLElement& copy = *record->groups.back();
+        for (std::size_t a = 0; a < copy.ChildCount(); ++a) {
+            const XMLElement* asset = copy.ChildAt(a);
             const std::string& name = asset->Attribute("Name");
             auto [it, added] = record->assets.try_emplace(name);
             if (!added) {
                 NRV::Error("Asset Info was already allocated! (%" PRIxPTR ", type %d) for %s",
-                           reinterpret_cast<std::uintptr_t>(it->second.element.get()), int(kind),
+                           reinterpret_cast<std::uintptr_t>(it->second.element), int(kind),
                            name.c_str());
             }
-            it->second.element = asset->Clone(true);
+            it->second.element = asset;
             it->second.object = nullptr;
             record->orderValid = record->orderValid && !added;
         }
@@ -182,10 +181,10 @@ int XAssetLoader::AssetCount(int kind) {
 const XMLElement* XAssetLoader::AssetElement(int kind, int index) {
     if (index == -1) {
         KindRecord* record = Kind(kind);
-        return record == nullptr ? nullptr : record->group.get();
+        return record == nullptr || record->groups.empty() ? nullptr : record->groups.front().get();
     }
     auto* item = At(kind, index);
-    return item == nullptr ? nullptr : item->second.element.get();
+    return item == nullptr ? nullptr : item->second.element;
 }
 
 void XAssetLoader::SetAssetInfo(int kind, int index, XAsset* object) {

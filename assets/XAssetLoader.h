@@ -12,7 +12,8 @@
 // A name defined twice in a kind is reported and the later definition wins
 // (its attachment starts empty). A second LoadProject adds to the store.
 //
-// Ownership: the loader owns deep copies of the group and asset elements;
+// Ownership: the loader owns one deep copy of each group, and the asset
+// elements are the children of those copies (the project is held once);
 // attached objects belong to whoever attached them.
 //
 // Main thread only.
@@ -58,12 +59,13 @@ public:
 
 private:
     struct Entry {
-        std::unique_ptr<NRV::Strings::XMLElement> element;
+        const NRV::Strings::XMLElement* element = nullptr; // in one of the groups
         XAsset* object = nullptr;
     };
     using EntryMap = std::map<std::string, Entry>;
     struct KindRecord {
-        std::unique_ptr<NRV::Strings::XMLElement> group;
+        // The kind's groups in the order read; the first is the kind's group.
+        std::vector<std::unique_ptr<NRV::Strings::XMLElement>> groups;
         EntryMap assets;
         // The entries in index order; rebuilt after the map changes.
         std::vector<EntryMap::value_type*> order;

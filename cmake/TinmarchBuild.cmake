@@ -12,7 +12,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
     set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
     set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
     add_compile_options(-ffunction-sections -fdata-sections)
-    add_link_options(-Wl,--gc-sections)
+    add_link_options(-Wl,--gc-sections -Wl,-O1 -Wl,-z,pack-relative-relocs)
 endif()
 
 if(TINMARCH_SANITIZE)

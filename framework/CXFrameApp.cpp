@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Folders.h"
+#include "platform/HeapTuning.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
@@ -414,6 +415,20 @@ void CXFrameApp::RunFrame() {
     Framework::ProcessQueuedEvents();
     EventQueue::Instance().ProcessEvents();
     DrawFrame();
+    StartDeferredAudio();
+}
+
+void CXFrameApp::StartDeferredAudio() {
+    if (!AudioDeferred() || !statePresented_) {
+        return;
+    }
+    if (!StartAudio()) {
+        RequestQuit(exitCode_);
+        return;
+    }
+    OnAudioStarted();
+    // The start-up is over: what it freed goes back to the system.
+    Platform::ReleaseFreeHeapPages();
 }
 
 void CXFrameApp::DrawFrame() {
@@ -433,6 +448,7 @@ void CXFrameApp::DrawFrame() {
     }
     renderer->EndScene();
     renderer->Present(nullptr, nullptr);
+    statePresented_ = statePresented_ || stateManager_.StateCount() > 0;
 }
 
 void CXFrameApp::Display(Zandrel::XRenderer& renderer) {

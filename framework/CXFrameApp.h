@@ -85,6 +85,11 @@ public:
 
     virtual bool OnInit() { return true; }
     virtual void OnExit() {}
+    // After OnInit deferred the audio (DeferAudio): called once the sound
+    // and music plug-ins are in, which is at the end of the first frame
+    // that presented a game state's picture. A sound missing then shows the
+    // start-up message and quits.
+    virtual void OnAudioStarted() {}
     // Draws the frame's content; called between BeginScene and EndScene.
     virtual void Display(Zandrel::XRenderer& renderer);
     // Once per frame with the elapsed seconds (0 while the console is open).
@@ -149,6 +154,7 @@ private:
     Platform::LResult MainAppHandler(Platform::WindowHandle window, std::uint32_t message,
                                      Platform::WParam wParam, Platform::LParam lParam);
     void DrawFrame();
+    void StartDeferredAudio();
     void DrawConsole(Zandrel::XRenderer& renderer);
     void OnConsoleChar(std::uint32_t character);
     void OnCopyData(const void* data, std::uint32_t size);
@@ -193,6 +199,7 @@ private:
     Zandrel::XFont* consoleFont_ = nullptr;
 
     bool active_ = false;
+    bool statePresented_ = false;
     bool quitRequested_ = false;
     bool loopEnded_ = false;
     RunControl* runControl_ = nullptr;

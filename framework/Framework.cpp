@@ -369,18 +369,15 @@ bool Framework::InitPlugins() {
     }
     ApplyDisplaySwitches();
 
-    LoadSound(soundLibrary.empty() ? DEFAULT_SOUND : soundLibrary);
-    if (!forcedInputLibrary_.empty()) {
-        LoadInput(forcedInputLibrary_);
+    if (audioDeferred_) {
+        LoadSound("");
+        LoadConfiguredInput();
+        LoadMusic("");
     } else {
-        LoadInput(inputLibrary.empty() ? DEFAULT_INPUT : inputLibrary);
-    }
-    LoadMusic(musicLibrary.empty() ? DEFAULT_MUSIC : musicLibrary);
-    if (sound_ != nullptr) {
-        sound_->SetVolume(effectsVolume_, 1);
-    }
-    if (music_ != nullptr) {
-        music_->SetVolume(musicVolume_);
+        LoadSound(soundLibrary.empty() ? DEFAULT_SOUND : soundLibrary);
+        LoadConfiguredInput();
+        LoadMusic(musicLibrary.empty() ? DEFAULT_MUSIC : musicLibrary);
+        SetPluginVolumes();
     }
     LoadRenderer(rendererLibrary.empty() ? DEFAULT_RENDERER : rendererLibrary);
 
@@ -397,6 +394,35 @@ bool Framework::InitPlugins() {
     }
     SetScreenSize(renderer_->Width(), renderer_->Height());
     return true;
+}
+
+bool Framework::StartAudio() {
+    audioDeferred_ = false;
+    LoadSound(soundLibrary.empty() ? DEFAULT_SOUND : soundLibrary);
+    LoadMusic(musicLibrary.empty() ? DEFAULT_MUSIC : musicLibrary);
+    SetPluginVolumes();
+    if (sound_ == nullptr) {
+        ShowStartupError();
+        return false;
+    }
+    return true;
+}
+
+void Framework::LoadConfiguredInput() {
+    if (!forcedInputLibrary_.empty()) {
+        LoadInput(forcedInputLibrary_);
+    } else {
+        LoadInput(inputLibrary.empty() ? DEFAULT_INPUT : inputLibrary);
+    }
+}
+
+void Framework::SetPluginVolumes() {
+    if (sound_ != nullptr) {
+        sound_->SetVolume(effectsVolume_, 1);
+    }
+    if (music_ != nullptr) {
+        music_->SetVolume(musicVolume_);
+    }
 }
 
 void Framework::ReleasePlugins() {

@@ -76,8 +76,19 @@ public:
     // it. True when a library was given.
     virtual bool LoadRenderer(const std::string& library);
     // Loads the plug-ins and sets the display mode; false (after the
-    // start-up message) when the renderer, input or sound is missing.
+    // start-up message) when the renderer, input or sound is missing. After
+    // DeferAudio it loads only the input and the renderer, and the null
+    // sound and music stand in until StartAudio.
     virtual bool InitPlugins();
+    // Leaves the sound and music plug-ins of the next InitPlugins to
+    // StartAudio, so that the first picture does not wait for the audio
+    // device and the decoders' libraries.
+    void DeferAudio() { audioDeferred_ = true; }
+    bool AudioDeferred() const { return audioDeferred_; }
+    // Loads the sound and music plug-ins and gives them their volumes, as
+    // InitPlugins does when not deferred, and ends the deferral; false
+    // (after the start-up message) when the sound is missing.
+    bool StartAudio();
     // Releases and unloads the renderer, sound, music and input.
     virtual void ReleasePlugins();
     // Told when the application's window loses or gains activation.
@@ -163,6 +174,8 @@ protected:
 private:
     void OnSettingChanged(int kind, const std::string& key);
     void ApplyDisplaySwitches();
+    void LoadConfiguredInput();
+    void SetPluginVolumes();
 
     std::map<std::int32_t, std::int32_t> integers_;
     std::string commandLine_;
@@ -181,6 +194,7 @@ private:
     Zandrel::XMusic* music_ = nullptr;
     Zandrel::XInput* input_ = nullptr;
 
+    bool audioDeferred_ = false;
     int musicVolume_ = 80;
     int effectsVolume_ = 100;
     RenderFrame renderFrame_;

@@ -24,6 +24,15 @@ void MusicFader::Play(Zandrel::XMusic* music, const std::string& path) {
     next_ = path;
 }
 
+void MusicFader::Resume(Zandrel::XMusic* music, int volumeSetting) {
+    if (music == nullptr || current_.empty()) {
+        return;
+    }
+    music->Play(current_);
+    music->SetVolume(int(fade_ * float(volumeSetting)));
+    music->SetLooping(true);
+}
+
 void MusicFader::Update(Zandrel::XMusic* music, float elapsed, int volumeSetting) {
     if (next_.empty()) {
         if (fade_ < 1.0f) {

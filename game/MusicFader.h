@@ -22,6 +22,9 @@ public:
     // path: the file to play, already joined with its folder.
     void Play(Zandrel::XMusic* music, const std::string& path);
     void Update(Zandrel::XMusic* music, float elapsed, int volumeSetting);
+    // Starts the piece that should be playing on a music object that was
+    // not there when it was asked for, at the fade's present level.
+    void Resume(Zandrel::XMusic* music, int volumeSetting);
 
     const std::string& Current() const { return current_; }
     const std::string& Next() const { return next_; }

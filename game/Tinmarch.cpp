@@ -65,6 +65,7 @@ Tinmarch* Tinmarch::Instance() {
 }
 
 bool Tinmarch::OnInit() {
+    DeferAudio();
     if (!InitPlugins()) {
         ShowStartupError();
         return false;
@@ -94,8 +95,12 @@ bool Tinmarch::OnInit() {
     // Made by name like every other state, so a missing title state is only
     // the manager's warning.
     PostStateEvent("App.PushState", "GSMenu");
-    PlaySound("Rotate");
     return true;
+}
+
+void Tinmarch::OnAudioStarted() {
+    music_.Resume(Framework::Music(), MusicVolume());
+    PlaySound("Rotate");
 }
 
 void Tinmarch::OnExit() {

@@ -12,8 +12,10 @@
 // defaults are 640 x 480, 16 bits, windowed. OnInit loads the plug-ins
 // (showing the start-up message box when one is missing), sets the
 // renderer's states and light, reads the display modes and the tile
-// sections, listens to the GUI's output events, posts "App.PushState" with
-// the title state "GSMenu" and plays "Rotate" once.
+// sections, listens to the GUI's output events and posts "App.PushState"
+// with the title state "GSMenu". The sound and music plug-ins come after
+// the title's first picture, so that it does not wait for them; then the
+// title music starts where its fade stands and "Rotate" plays once.
 //
 // Asset accessors: the levels' seam (IGameAssets) goes through the
 // framework's FrameworkAssets part of this object; while the shell offers
@@ -62,6 +64,7 @@ public:
 
     bool OnInit() override;
     void OnExit() override;
+    void OnAudioStarted() override;
     void Update(float elapsed) override;
 
     using NRV::Gamebase::CXFrameApp::ProcessEvent;

@@ -16,6 +16,7 @@
 #include "framework/RunOptions.h"
 #include "game/ReplayVerifier.h"
 #include "game/Tinmarch.h"
+#include "platform/HeapTuning.h"
 
 #include <cstdio>
 #include <memory>
@@ -25,6 +26,7 @@
 int main(int argc, char** argv) {
     using NRV::Gamebase::RunControl;
     using NRV::Gamebase::RunOptions;
+    Platform::KeepLargeBlocksOutOfHeap();
     const RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (options.version) {
         std::printf("tinmarch %s\n", TINMARCH_VERSION);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <vector>
 
 namespace NRV::Graphic {
@@ -36,7 +37,7 @@ struct PngPicture {
     int bitDepth;
     int colourType;
     std::size_t rowBytes;
-    unsigned char* pixels; // malloc'd, rowBytes x height
+    unsigned char* pixels; // new[]'d, rowBytes x height; the caller's once read
     png_bytep* rows;       // malloc'd while reading
     png_color palette[256];
     int paletteEntries;
@@ -95,6 +96,10 @@ void ReadPngBody(png_structp png, png_infop info, PngPicture* picture) {
     if (png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_set_tRNS_to_alpha(png);
     }
+    // Colour comes out in the byte order of the program's formats (blue
+    // first), so the decoded rows are the image's own pixels; grey and
+    // palette pictures are not affected.
+    png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
@@ -102,7 +107,7 @@ void ReadPngBody(png_structp png, png_infop info, PngPicture* picture) {
     if (std::uint64_t{rowBytes} * height > static_cast<std::uint64_t>(Codec::MAX_IMAGE_BYTES)) {
         png_error(png, "Image too large");
     }
-    picture->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * height));
+    picture->pixels = new (std::nothrow) unsigned char[rowBytes * height];
     picture->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
     if (picture->pixels == nullptr || picture->rows == nullptr) {
         png_error(png, "Visual PNG: out of memory");
@@ -146,7 +151,7 @@ bool ReadPng(PngPicture* picture) {
     }
     if (setjmp(png_jmpbuf(png))) {
         std::free(picture->rows);
-        std::free(picture->pixels);
+        delete[] picture->pixels;
         picture->rows = nullptr;
         picture->pixels = nullptr;
         png_destroy_read_struct(&png, &info, nullptr);
@@ -179,23 +184,26 @@ void GreyRamp(Palette& palette, int entries) {
     }
 }
 
-std::unique_ptr<ImageSet> BuildSet(const PngPicture& picture) {
+// The picture as an image, and with withMask the alpha mask of the formats
+// that carry alpha. The decoded rows become the image's own pixels wherever
+// their layout is the format's already (all but grey-alpha, which is split),
+// so a picture is held once, not copied. Takes the picture's pixels.
+std::unique_ptr<ImageSet> BuildSet(PngPicture& picture, bool withMask) {
+    std::unique_ptr<std::uint8_t[]> pixels(picture.pixels);
+    picture.pixels = nullptr;
     auto width = static_cast<int>(picture.width);
     auto height = static_cast<int>(picture.height);
-    const unsigned char* pixels = picture.pixels;
+    // The decoded size is within the codec's limit, so a row fits an int.
+    auto stride = static_cast<int>(picture.rowBytes);
     auto image = std::make_unique<ImageData>();
     std::unique_ptr<ImageData> mask;
-    auto row = [&](int y) { return pixels + picture.rowBytes * static_cast<std::size_t>(y); };
 
     if ((picture.colourType == PNG_COLOR_TYPE_GRAY ||
          picture.colourType == PNG_COLOR_TYPE_PALETTE) &&
         PalettedFormat(picture.bitDepth) != IDF_NONE) {
-        if (!image->CreateData(width, height, PalettedFormat(picture.bitDepth), 0)) {
+        if (!image->AdoptData(width, height, PalettedFormat(picture.bitDepth), stride,
+                              std::move(pixels))) {
             return nullptr;
-        }
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(image->LineData(y), row(y),
-                        static_cast<std::size_t>(image->MinimumBytesPerLine()));
         }
         if (picture.colourType == PNG_COLOR_TYPE_GRAY) {
             GreyRamp(image->Palette(), 1 << picture.bitDepth);
@@ -215,53 +223,49 @@ std::unique_ptr<ImageSet> BuildSet(const PngPicture& picture) {
     }
     switch (picture.colourType) {
     case PNG_COLOR_TYPE_GRAY_ALPHA:
-        mask = std::make_unique<ImageData>();
-        if (!image->CreateData(width, height, IDF_PALETTED8, 0) ||
-            !mask->CreateData(width, height, IDF_PALETTED8, 0)) {
+        if (!image->CreateData(width, height, IDF_PALETTED8, 0)) {
             return nullptr;
+        }
+        if (withMask) {
+            mask = std::make_unique<ImageData>();
+            if (!mask->CreateData(width, height, IDF_PALETTED8, 0)) {
+                return nullptr;
+            }
         }
         GreyRamp(image->Palette(), 256);
         for (int y = 0; y < height; ++y) {
-            const unsigned char* in = row(y);
+            const std::uint8_t* in = pixels.get() + picture.rowBytes * static_cast<std::size_t>(y);
             std::uint8_t* grey = image->LineData(y);
-            std::uint8_t* alpha = mask->LineData(y);
+            std::uint8_t* alpha = mask != nullptr ? mask->LineData(y) : nullptr;
             for (int x = 0; x < width; ++x) {
                 grey[x] = in[2 * x];
-                alpha[x] = in[2 * x + 1];
+                if (alpha != nullptr) {
+                    alpha[x] = in[2 * x + 1];
+                }
             }
         }
         break;
     case PNG_COLOR_TYPE_RGB_ALPHA:
-        mask = std::make_unique<ImageData>();
-        if (!image->CreateData(width, height, IDF_A8R8G8B8, 0) ||
-            !mask->CreateData(width, height, IDF_PALETTED8, 0)) {
+        if (!image->AdoptData(width, height, IDF_A8R8G8B8, stride, std::move(pixels))) {
             return nullptr;
         }
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* in = row(y);
-            std::uint8_t* out = image->LineData(y);
-            std::uint8_t* alpha = mask->LineData(y);
-            for (int x = 0; x < width; ++x) {
-                out[4 * x] = in[4 * x + 2];
-                out[4 * x + 1] = in[4 * x + 1];
-                out[4 * x + 2] = in[4 * x];
-                out[4 * x + 3] = in[4 * x + 3];
-                alpha[x] = in[4 * x + 3];
+        if (withMask) {
+            mask = std::make_unique<ImageData>();
+            if (!mask->CreateData(width, height, IDF_PALETTED8, 0)) {
+                return nullptr;
+            }
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* in = image->LineData(y);
+                std::uint8_t* alpha = mask->LineData(y);
+                for (int x = 0; x < width; ++x) {
+                    alpha[x] = in[4 * x + 3];
+                }
             }
         }
         break;
     case PNG_COLOR_TYPE_RGB:
-        if (!image->CreateData(width, height, IDF_R8G8B8, 0)) {
+        if (!image->AdoptData(width, height, IDF_R8G8B8, stride, std::move(pixels))) {
             return nullptr;
-        }
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* in = row(y);
-            std::uint8_t* out = image->LineData(y);
-            for (int x = 0; x < width; ++x) {
-                out[3 * x] = in[3 * x + 2];
-                out[3 * x + 1] = in[3 * x + 1];
-                out[3 * x + 2] = in[3 * x];
-            }
         }
         break;
     default:
@@ -269,6 +273,20 @@ std::unique_ptr<ImageSet> BuildSet(const PngPicture& picture) {
         return nullptr;
     }
     return ImageSet::Single(std::move(image), std::move(mask));
+}
+
+// Decode's work; without withMask no mask is made.
+std::unique_ptr<ImageSet> DecodeSet(const std::uint8_t* data, std::size_t size, bool withMask) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        DebugPrint("CFormatPNG::Load No PNG signature");
+        return nullptr;
+    }
+    PngPicture picture{};
+    picture.source = PngSource{data, size, 8};
+    if (!ReadPng(&picture)) {
+        return nullptr;
+    }
+    return BuildSet(picture, withMask);
 }
 
 } // namespace
@@ -289,6 +307,18 @@ std::unique_ptr<ImageSet> CFormatPNG::LoadSet(const std::string& fileName) {
         return nullptr;
     }
     return Decode(bytes.data(), bytes.size());
+}
+
+std::unique_ptr<ImageData> CFormatPNG::LoadImage(const std::string& fileName) {
+    if (!Codec::EndsWithNoCase(fileName, "PNG")) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!Codec::ReadFile(fileName, bytes)) {
+        return nullptr;
+    }
+    std::unique_ptr<ImageSet> set = DecodeSet(bytes.data(), bytes.size(), false);
+    return set != nullptr ? std::move(set->Frames[0]->Layers[0]->Image) : nullptr;
 }
 
 bool CFormatPNG::ReadSize(const std::string& fileName, int& width, int& height) {
@@ -331,18 +361,7 @@ bool CFormatPNG::HeaderSize(const std::uint8_t* data, std::size_t size, int& wid
 }
 
 std::unique_ptr<ImageSet> CFormatPNG::Decode(const std::uint8_t* data, std::size_t size) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        DebugPrint("CFormatPNG::Load No PNG signature");
-        return nullptr;
-    }
-    PngPicture picture{};
-    picture.source = PngSource{data, size, 8};
-    if (!ReadPng(&picture)) {
-        return nullptr;
-    }
-    std::unique_ptr<ImageSet> set = BuildSet(picture);
-    std::free(picture.pixels);
-    return set;
+    return DecodeSet(data, size, true);
 }
 
 } // namespace NRV::Graphic

@@ -26,6 +26,8 @@ public:
     std::string FormatName() override { return "PNG Image"; }
     std::string FilePattern() override { return "*.png"; }
     std::unique_ptr<ImageSet> LoadSet(const std::string& fileName) override;
+    // The picture alone: no mask is made, the alpha stays in the pixels.
+    std::unique_ptr<ImageData> LoadImage(const std::string& fileName) override;
     // From the header chunk alone, without decoding.
     bool ReadSize(const std::string& fileName, int& width, int& height) override;
     bool Save(const std::string&, const ImageData*, const ImageData*) override { return false; }

@@ -83,6 +83,27 @@ bool ImageData::CreateData(int width, int height, std::int32_t format, int bytes
     return true;
 }
 
+bool ImageData::AdoptData(int width, int height, std::int32_t format, int bytesPerLine,
+                          std::unique_ptr<std::uint8_t[]> memory) {
+    std::int64_t minimum = MinBytesPerLine(format, width);
+    if (width < 0 || height < 0 || bytesPerLine < 0 || minimum > std::numeric_limits<int>::max() ||
+        (bytesPerLine != 0 && bytesPerLine < minimum) ||
+        (memory == nullptr && minimum * height > 0)) {
+        DebugPrint("ImageData::AdoptData invalid size %d x %d, %d bytes per line of format %d",
+                   width, height, bytesPerLine, format);
+        return false;
+    }
+    owned_ = std::move(memory);
+    data_ = owned_.get();
+    width_ = width;
+    height_ = height;
+    bytesPerLine_ = static_cast<int>(bytesPerLine != 0 ? bytesPerLine : minimum);
+    minBytesPerLine_ = static_cast<int>(minimum);
+    format_ = format;
+    palette_ = NRV::Graphic::Palette(PaletteEntriesOf(format));
+    return true;
+}
+
 void ImageData::SetData(int width, int height, int bytesPerLine, std::int32_t format,
                         std::uint8_t* memory) {
     std::int64_t minimum = MinBytesPerLine(format, width < 0 ? 0 : width);

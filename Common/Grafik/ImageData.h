@@ -48,6 +48,13 @@ public:
     // sizes, a stride below the minimum and memory that cannot be had give
     // false with the image unchanged.
     virtual bool CreateData(int width, int height, std::int32_t format, int bytesPerLine = 0);
+    // Takes over `memory`, which must hold height x bytesPerLine bytes
+    // (bytesPerLine 0 means the minimum), as this image's own pixels, with a
+    // black palette of the format's size: a decoder that fills its own buffer
+    // hands it over without a copy. Sizes CreateData would refuse give false
+    // with the image unchanged and the memory freed.
+    bool AdoptData(int width, int height, std::int32_t format, int bytesPerLine,
+                   std::unique_ptr<std::uint8_t[]> memory);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -171,8 +171,9 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
 
 bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& image) {
     SdlTexture* own = &texture;
-    std::vector<std::uint32_t> pixels;
-    if (!ImageToArgb(image, !own->HasAlpha(), pixels)) {
+    std::vector<std::uint32_t> storage;
+    const ArgbRows rows = ImageToArgb(image, !own->HasAlpha(), storage);
+    if (rows.pixels == nullptr) {
         return false;
     }
     const int width = std::min(image.Width(), own->Width());
@@ -182,13 +183,12 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
                         image.Width(), image.Height(), own->Width(), own->Height());
     }
     SDL_Rect area{0, 0, width, height};
-    if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
+    if (SDL_UpdateTexture(own->Handle(), &area, rows.pixels, rows.pitch) != 0) {
         NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
         return false;
     }
     own->SetOpaque(width == own->Width() && height == own->Height() &&
-                   std::all_of(pixels.begin(), pixels.end(),
-                               [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
+                   AllOpaque(rows, image.Width(), image.Height()));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/DisplayLoss.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "plugins/XSound.h"
 #include "tests/testkit/FakeInput.h"
 #include "tests/testkit/RecordingRenderer.h"
 #include "util/FileOps.h"
@@ -39,6 +40,8 @@ class TestApp : public CXFrameApp {
 public:
     std::vector<float> updates;
     int fixedSteps = 0;
+    bool deferAudio = false;
+    int audioStarts = 0;
     int quitAfterUpdates = -1;
     int loseDisplayAfterUpdates = -1;
 
@@ -47,8 +50,12 @@ public:
         inputLibrary = "fake_input";
         soundLibrary = "fake_sound";
         musicLibrary = "fake_music";
+        if (deferAudio) {
+            DeferAudio();
+        }
         return InitPlugins();
     }
+    void OnAudioStarted() override { ++audioStarts; }
     void Update(float elapsed) override {
         updates.push_back(elapsed);
         if (int(updates.size()) == quitAfterUpdates) {
@@ -67,6 +74,15 @@ public:
         return *static_cast<Testkit::RecordingRenderer*>(Renderer());
     }
     Testkit::FakeInput& FakeKeys() { return *static_cast<Testkit::FakeInput*>(Input()); }
+};
+
+// A state that draws nothing, for runs that need one on the stack.
+class StillState : public NRV::Gamebase::IGameState<Zandrel::XRenderer> {
+public:
+    std::unique_ptr<IGameState> Clone() const override {
+        return std::make_unique<StillState>(*this);
+    }
+    void Display(Zandrel::XRenderer&) override {}
 };
 
 class CXFrameAppTest : public ::testing::Test {
@@ -221,6 +237,23 @@ TEST_F(CXFrameAppTest, EveryFrameIsDrawnBetweenBeginAndPresent) {
     EXPECT_EQ(names.front(), "BeginScene");
     EXPECT_EQ(names[names.size() - 2], "EndScene");
     EXPECT_EQ(names.back(), "Present");
+}
+
+TEST_F(CXFrameAppTest, DeferredAudioStartsOnceAfterTheFirstFrameShowingAState) {
+    app->deferAudio = true;
+    ASSERT_TRUE(app->OnInit());
+    app->StartTiming();
+    app->RunFrame();
+    EXPECT_EQ(app->audioStarts, 0) << "no state drawn yet";
+    EXPECT_EQ(app->Sound(), &Zandrel::XNullSound::Instance());
+    app->StateManager().PushState(std::make_unique<StillState>());
+    EXPECT_EQ(app->audioStarts, 0) << "pushed, not yet presented";
+    app->RunFrame();
+    EXPECT_EQ(app->audioStarts, 1);
+    EXPECT_NE(app->Sound(), &Zandrel::XNullSound::Instance());
+    app->RunFrame();
+    app->RunFrame();
+    EXPECT_EQ(app->audioStarts, 1);
 }
 
 TEST_F(CXFrameAppTest, ConsoleCommandsChangeSettingsQuitAndList) {

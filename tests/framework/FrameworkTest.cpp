@@ -224,6 +224,27 @@ TEST_F(FrameworkPluginTest, StartUpWithEveryPluginUsesTheDefaultMode) {
     EXPECT_FALSE(framework.DisplayMode().Fullscreen);
 }
 
+TEST_F(FrameworkPluginTest, DeferredAudioHasNullStandInsUntilStartAudio) {
+    framework.rendererLibrary = "fake_renderer";
+    framework.inputLibrary = "fake_input";
+    framework.soundLibrary = "fake_sound";
+    framework.musicLibrary = "fake_music";
+    auto& registry = NRV::Service::Environment::Instance();
+    framework.DeferAudio();
+    ASSERT_TRUE(framework.InitPlugins());
+    EXPECT_NE(framework.Input(), nullptr);
+    EXPECT_EQ(framework.Sound(), &Zandrel::XNullSound::Instance());
+    EXPECT_EQ(framework.Music(), &Zandrel::XNullMusic::Instance());
+    EXPECT_EQ(registry.GetService("Sound"), nullptr);
+    EXPECT_TRUE(framework.AudioDeferred());
+
+    ASSERT_TRUE(framework.StartAudio());
+    EXPECT_FALSE(framework.AudioDeferred());
+    EXPECT_NE(framework.Sound(), &Zandrel::XNullSound::Instance());
+    EXPECT_EQ(registry.GetService("Sound"), framework.Sound());
+    EXPECT_NE(framework.Music(), &Zandrel::XNullMusic::Instance());
+}
+
 TEST_F(FrameworkPluginTest, WindowedSwitchWinsAndUpperCaseIsNotASwitch) {
     framework.rendererLibrary = "fake_renderer";
     framework.inputLibrary = "fake_input";

@@ -99,5 +99,18 @@ TEST_F(MusicFaderTest, WithoutMusicObjectOnlyTheBookkeepingRuns) {
     EXPECT_EQ(fader.Fade(), 1.0f);
 }
 
+TEST_F(MusicFaderTest, MusicArrivingLateStartsTheCurrentPieceAtItsFade) {
+    fader.Resume(&music, 80);
+    EXPECT_TRUE(music.calls.empty()) << "nothing asked for yet";
+    fader.Play(nullptr, "sounds/title.mid.ogg");
+    fader.Update(nullptr, 0.25f, 80);
+    fader.Resume(&music, 80);
+    EXPECT_EQ(music.calls,
+              (std::vector<std::string>{"play sounds/title.mid.ogg", "volume 20", "loop"}));
+    music.calls.clear();
+    fader.Update(&music, 0.25f, 80);
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"volume 40"}));
+}
+
 } // namespace
 } // namespace TM

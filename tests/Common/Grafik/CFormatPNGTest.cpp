@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,6 +184,57 @@ TEST(PngFile, OnlyNamesEndingInPngAreRead) {
     EXPECT_FALSE(format.ReadSize(dir.File("a.dat"), width, height));
     EXPECT_FALSE(format.CanSave(nullptr));
     EXPECT_FALSE(format.Save(dir.File("b.png"), nullptr, nullptr));
+}
+
+TEST(PngFile, LoadImageGivesTheSetsPictureWithoutItsMask) {
+    PngSpec rgba;
+    rgba.width = 3;
+    rgba.height = 2;
+    rgba.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+    for (int i = 0; i < 3 * 2 * 4; ++i) {
+        rgba.rows.push_back(static_cast<std::uint8_t>(i * 11 + 3));
+    }
+    PngSpec rgb = rgba;
+    rgb.colourType = PNG_COLOR_TYPE_RGB;
+    rgb.rows.resize(3 * 2 * 3);
+    PngSpec greyAlpha = rgba;
+    greyAlpha.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    greyAlpha.rows.resize(3 * 2 * 2);
+    PngSpec palette;
+    palette.width = 2;
+    palette.colourType = PNG_COLOR_TYPE_PALETTE;
+    palette.palette = {{10, 20, 30}, {40, 50, 60}};
+    palette.transparency = {0x80};
+    palette.rows = {1, 0};
+    PngSpec grey4;
+    grey4.width = 5;
+    grey4.bitDepth = 4;
+    grey4.rows = {0x12, 0x34, 0x50};
+    const std::pair<const char*, PngSpec> cases[] = {{"rgba", rgba},
+                                                     {"rgb", rgb},
+                                                     {"grey alpha", greyAlpha},
+                                                     {"palette", palette},
+                                                     {"grey 4", grey4}};
+    GrafikTest::TempDir dir;
+    CFormatPNG format;
+    for (const auto& [name, spec] : cases) {
+        Bytes file = GrafikTest::EncodePng(spec);
+        GrafikTest::WriteBytes(dir.File("p.png"), file);
+        std::unique_ptr<ImageSet> set = Decode(file);
+        std::unique_ptr<ImageData> image = format.LoadImage(dir.File("p.png"));
+        ASSERT_NE(set, nullptr) << name;
+        ASSERT_NE(image, nullptr) << name;
+        const ImageData& expected = *set->Frames[0]->Layers[0]->Image;
+        ASSERT_EQ(image->Format(), expected.Format()) << name;
+        ASSERT_EQ(image->Width(), expected.Width()) << name;
+        ASSERT_EQ(image->Height(), expected.Height()) << name;
+        for (int y = 0; y < image->Height(); ++y) {
+            EXPECT_EQ(std::memcmp(image->LineData(y), expected.LineData(y),
+                                  std::size_t(expected.MinimumBytesPerLine())),
+                      0)
+                << name << " line " << y;
+        }
+    }
 }
 
 TEST(PngSize, HeaderGivesTheSizeOfThePictureWithoutDecodingIt) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -57,6 +58,40 @@ TEST(ImageDataCreate, ImpossibleSizesLeaveTheImageUnchanged) {
     EXPECT_EQ(image.Width(), 2);
     EXPECT_EQ(image.Format(), IDF_R8G8B8);
     EXPECT_FALSE(capture.Messages().empty());
+}
+
+TEST(ImageDataAdopt, TakesTheMemoryAsItsOwnOrRefusesImpossibleSizes) {
+    ImageData image;
+    auto memory = std::make_unique<std::uint8_t[]>(2 * 12);
+    std::uint8_t* given = memory.get();
+    given[12] = 0x42;
+    ASSERT_TRUE(image.AdoptData(2, 2, IDF_A8R8G8B8, 12, std::move(memory)));
+    EXPECT_EQ(image.Data(), given);
+    EXPECT_TRUE(image.OwnsData());
+    EXPECT_EQ(image.BytesPerLine(), 12);
+    EXPECT_EQ(image.MinimumBytesPerLine(), 8);
+    EXPECT_EQ(image.LineData(1)[0], 0x42);
+
+    struct Case {
+        const char* name;
+        int width, height, bytesPerLine;
+        bool withMemory;
+    };
+    const Case refused[] = {
+        {"stride below the minimum", 4, 1, 15, true},
+        {"negative width", -1, 1, 0, true},
+        {"no memory for pixels", 4, 1, 0, false},
+    };
+    for (const Case& c : refused) {
+        NRV::DebugCapture capture;
+        auto other = c.withMemory ? std::make_unique<std::uint8_t[]>(64) : nullptr;
+        EXPECT_FALSE(
+            image.AdoptData(c.width, c.height, IDF_A8R8G8B8, c.bytesPerLine, std::move(other)))
+            << c.name;
+        EXPECT_EQ(image.Data(), given) << c.name;
+        EXPECT_EQ(image.Width(), 2) << c.name;
+        EXPECT_TRUE(capture.Contains("ImageData::AdoptData")) << c.name;
+    }
 }
 
 TEST(ImageDataPixels, SixteenBitRedReadsWithAndWithoutAlpha) {
