@@ -121,8 +121,7 @@ Packing PackSheets(const std::vector<Section>& sections, int minSheetSize, int g
                                         y + gutter, s.image.Width(), s.image.Height()};
         }
         for (Page& page : pages) {
-            const int height = PowerOfTwoAtLeast(page.usedHeight);
-            result.sheets.push_back({page.file, page.image.Crop(0, 0, sheetSize, height)});
+            result.sheets.push_back({page.file, page.image.Crop(0, 0, sheetSize, page.usedHeight)});
         }
     }
     return result;

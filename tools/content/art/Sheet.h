@@ -1,8 +1,9 @@
-// Packs sections into power-of-two sheets: 512 pixels wide, or wider when a
+// Packs sections into sheets a power of two wide: 512 pixels, or wider when a
 // section of that sheet needs it (up to 2048). Each section keeps a gutter
 // filled with copies of its own edge pixels, so a renderer that filters
-// between texels never blends in a neighbour; a sheet's height shrinks to the
-// smallest power of two its content needs.
+// between texels never blends in a neighbour. A sheet is only as high as its
+// content: every renderer the game runs on takes textures of any height, and
+// the empty rows of a power-of-two height would be held in memory as pixels.
 #pragma once
 
 #include "Artwork.h"

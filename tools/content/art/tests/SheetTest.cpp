@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Art {
 namespace {
 
@@ -35,8 +37,13 @@ TEST(PackSheetsTest, SectionsStayApartAndInsideTheirSheet) {
     ASSERT_EQ(packing.placements.size(), sections.size());
     for (const PackedSheet& sheet : packing.sheets) {
         EXPECT_TRUE(IsPowerOfTwo(sheet.image.Width()));
-        EXPECT_TRUE(IsPowerOfTwo(sheet.image.Height()));
     }
+    // No empty rows below the lowest section's gutter.
+    int lowest = 0;
+    for (const Placement& a : packing.placements) {
+        lowest = std::max(lowest, a.y + a.height + 2);
+    }
+    EXPECT_EQ(packing.sheets.front().image.Height(), lowest);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const Placement& a = packing.placements[i];
         EXPECT_EQ(a.name, sections[i].name);
@@ -87,7 +94,7 @@ TEST(PackSheetsTest, OverflowGoesToNumberedSheetsAndLargeSectionsWidenTheSheet) 
     EXPECT_EQ(packing.placements[4].file, "tiles2.png");
     EXPECT_EQ(packing.sheets[2].file, "backdrops.png");
     EXPECT_EQ(packing.sheets[2].image.Width(), 1024);
-    EXPECT_EQ(packing.sheets[2].image.Height(), 512);
+    EXPECT_EQ(packing.sheets[2].image.Height(), 484);
 }
 
 TEST(PackSheetsTest, RefusesASectionNoSheetCanHold) {
