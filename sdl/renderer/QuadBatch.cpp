@@ -128,6 +128,65 @@ void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
 
 void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount) {
+    if (!fills_ || !key.solid) {
+        DrawGeometry(key, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    // Solid runs hold quads only (six indices each); the ones that cannot
+    // be filled go out as geometry, in their place in the drawing order.
+    int pending = 0;
+    for (int i = 0; i + 6 <= indexCount; i += 6) {
+        const int base = indices[i];
+        const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        SDL_Rect rect;
+        if (base < 0 || base + 4 > vertexCount || !std::equal(quad, quad + 6, indices + i) ||
+            !Fillable(key, vertices + base, rect)) {
+            continue;
+        }
+        if (pending < i) {
+            DrawGeometry(key, vertices, vertexCount, indices + pending, i - pending);
+        }
+        const SDL_Color c = vertices[base].color;
+        SDL_SetRenderDrawBlendMode(renderer_, key.blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (SDL_RenderFillRect(renderer_, &rect) != 0) {
+            NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
+        }
+        pending = i + 6;
+    }
+    if (pending < indexCount) {
+        DrawGeometry(key, vertices, vertexCount, indices + pending, indexCount - pending);
+    }
+}
+
+bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
+    // SDL's additive fill weighs the colour differently from its additive
+    // copy: such quads stay stretched textures.
+    if (!fills_ || !key.solid ||
+        (key.blend != SDL_BLENDMODE_NONE && key.blend != SDL_BLENDMODE_BLEND)) {
+        return false;
+    }
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x1 = v[2].position.x, y1 = v[2].position.y;
+    const auto whole = [](float value) {
+        return value == std::floor(value) && std::fabs(value) < float(1 << 24);
+    };
+    if (!(x1 > x0 && y1 > y0) || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) ||
+        v[1].position.x != x1 || v[1].position.y != y0 || v[3].position.x != x0 ||
+        v[3].position.y != y1) {
+        return false;
+    }
+    for (int i = 1; i < 4; ++i) {
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) {
+            return false;
+        }
+    }
+    rect = SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return true;
+}
+
+void QuadBatch::DrawGeometry(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount) {
     SDL_Texture* texture = nullptr;
     if (key.texture != nullptr) {
         if (key.texture->NeedsScaleMode(key.filter)) {
@@ -282,6 +341,12 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
     shape.firstIndex = int(indices_.size()) - indexCount;
     shape.indexCount = indexCount;
     shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
+    SDL_Rect fill;
+    if (vertexCount == 4 && Fillable(key, v, fill)) {
+        shape.cuttable = true;
+        shapes_.push_back(shape);
+        return;
+    }
     bool cuttable = vertexCount == 4 && !key.solid && key.texture != nullptr;
     if (cuttable) {
         const float w = float(key.texture->Width());

@@ -51,6 +51,12 @@ public:
     // stretched one-pixel texture vanishes). Other quads are left to SDL's
     // clip, which the caller sets as well.
     void SetClip(const SDL_Rect& clip) { clip_ = clip; }
+    // Solid quads on whole pixels in one colour, copied or blended, are
+    // drawn as filled rectangles, not as the stretched one-pixel texture: for SDL's software
+    // renderer, whose fills are several times faster than its stretched
+    // copies and come out the same (also when cut, so they never make a
+    // changed area grow).
+    void SetRectangleFills(bool fills) { fills_ = fills; }
 
     // Corners in drawing order top-left, top-right, bottom-right,
     // bottom-left (two triangles share the diagonal top-left to
@@ -119,6 +125,11 @@ private:
     };
     void Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount);
+    void DrawGeometry(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount);
+    // The quad's rectangle when it can be filled: four corners from
+    // vertex first on whole pixels in one colour.
+    bool Fillable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect) const;
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.
@@ -135,6 +146,7 @@ private:
     std::vector<Shape> shapes_;
     long long flushes_ = 0;
     bool recording_ = false;
+    bool fills_ = false;
     Scene scene_;
     Scene last_;
 };

@@ -90,6 +90,7 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     SDL_GetRendererInfo(renderer_, &info);
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     software_ = std::strcmp(info.name, "software") == 0;
+    batch_.SetRectangleFills(software_);
     // SDL's software renderer reports the vsync asked for but never waits:
     // the shell paces it.
     vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -161,8 +162,18 @@ bool SdlRenderer::CreateFrame(int width, int height) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                               height);
+    // SDL's software renderer copies the frame into the window's surface at
+    // every Present: in the surface's own format that is a plain copy of
+    // lines, in any other a conversion of every pixel. The frame's alpha is
+    // never shown, so an opaque format draws the same picture.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (software_) {
+        const Uint32 surface = SDL_GetWindowPixelFormat(Platform::SdlWindowOf(window_));
+        if (surface == SDL_PIXELFORMAT_RGB888) {
+            format = surface;
+        }
+    }
+    frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (frame_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFrame %d x %d: %s", width, height, SDL_GetError());
         width_ = height_ = 0;
@@ -225,6 +236,7 @@ void SdlRenderer::Release() {
     assets_.Release();
     batch_.Discard();
     inScene_ = false;
+    copies_.Clear();
     fonts_.clear();
     defaultFont_.reset();
     white_.reset();
@@ -269,6 +281,12 @@ bool SdlRenderer::BeginScene() {
     if (SDL_SetRenderTarget(renderer_, frame_) != 0) {
         NRV::DebugPrint("SdlRenderer::BeginScene %s", SDL_GetError());
         return false;
+    }
+    if (copies_.Full()) {
+        // Room for the copies this scene needs; the last scene's go with
+        // the rest, so it cannot be compared with.
+        copies_.Clear();
+        texturesChanged_ = true;
     }
     // The frame is cleared and drawn at EndScene, and only when the scene
     // differs from the one before.

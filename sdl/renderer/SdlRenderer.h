@@ -40,6 +40,10 @@
 // run of consecutive quads with the same texture, blend mode and filter
 // (QuadBatch). Texts are quads from a glyph atlas (GlyphFont). Blend modes
 // and states: RendererStates.h.
+// With SDL's software renderer, which draws on the CPU, the frame has the
+// window surface's format, a section drawn at another size or tinted is
+// drawn as an unscaled copy made once (ScaledCopies), and one-colour boxes
+// on whole pixels are filled: the same picture at a fraction of the cost.
 //
 // Media assets: with a registry that holds "AssetLoader", Initialize
 // attaches to every Image asset its texture, to every ImageSection its
@@ -63,6 +67,7 @@
 #include "plugins/XRenderer.h"
 #include "sdl/renderer/AssetAttachments.h"
 #include "sdl/renderer/QuadBatch.h"
+#include "sdl/renderer/ScaledCopies.h"
 
 #include <SDL.h>
 
@@ -141,6 +146,8 @@ public:
     bool Accelerated() const { return accelerated_; }
     // SDL_RenderGeometry calls so far (batching made visible).
     long long GeometryCalls() const { return batch_.Flushes(); }
+    // Section copies made for drawing at another size or colour.
+    std::size_t ScaledCopyCount() const { return copies_.Count(); }
     // Scenes drawn into the frame so far (unchanged ones are not).
     long long ScenesDrawn() const { return scenesDrawn_; }
     // Pictures handed to the window so far.
@@ -191,6 +198,11 @@ private:
     // coordinates, turned by its rotation.
     void AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* texture,
                         const Zandrel::tImageSection& section, SDL_Color colour);
+    // Adds an unturned, nearest-filtered quad as an unscaled copy of its
+    // section at the size and place SDL's software renderer gives it;
+    // false when it is not such a quad or no copy can be had.
+    bool AddScaledCopy(const SDL_FPoint corners[4], SdlTexture& texture,
+                       const Zandrel::tImageSection& section, SDL_Color colour);
 
     Platform::WindowHandle window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -247,6 +259,8 @@ private:
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
     AssetAttachments assets_;
     QuadBatch batch_;
+    // SDL's software renderer only.
+    ScaledCopies copies_;
 };
 
 } // namespace SdlRender

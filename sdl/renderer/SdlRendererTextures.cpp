@@ -132,6 +132,7 @@ void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
         batch_.Flush();
     }
     texturesChanged_ = true;
+    copies_.Forget(own);
     if (stageTexture_ == texture) {
         stageTexture_ = nullptr;
     }
@@ -159,6 +160,7 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
         batch_.Flush();
     }
     texturesChanged_ = true;
+    copies_.Forget(own);
     if (own->Handle() == nullptr) {
         // Filled before it was first drawn: the file is not needed.
         own->Adopt(NewSdlTexture(own->Width(), own->Height(), true), own->Format());

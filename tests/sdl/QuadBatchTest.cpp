@@ -95,4 +95,105 @@ TEST_F(QuadBatchTest, TheChangedAreaHoldsEveryDifferenceAndNoCutStretchedQuad) {
     }
 }
 
+// Solid quads: the one-pixel white texture stretched and tinted.
+SDL_Vertex SolidCorner(float x, float y, SDL_Color colour) {
+    return {{x, y}, colour, {0, 0}};
+}
+
+void AddSolid(QuadBatch& batch, const BatchKey& key, SDL_FRect r, SDL_Color colour) {
+    const SDL_Vertex corners[4] = {
+        SolidCorner(r.x, r.y, colour), SolidCorner(r.x + r.w, r.y, colour),
+        SolidCorner(r.x + r.w, r.y + r.h, colour), SolidCorner(r.x, r.y + r.h, colour)};
+    batch.AddQuad(key, corners);
+}
+
+// A shade over the whole frame and a moved tile: with rectangle fills the
+// shade is cut exactly, so only the tile's area is drawn again.
+TEST_F(QuadBatchTest, FilledSolidQuadsOnWholePixelsDoNotGrowTheChangedArea) {
+    SdlRender::SdlTexture white{nullptr, 1, 1, 7};
+    const BatchKey solid{&white, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, true};
+    struct Case {
+        const char* name;
+        bool fills;
+        SDL_FRect shade;
+        Change change;
+    };
+    const Case cases[] = {
+        {"filled", true, {0, 0, 640, 480}, Change::Area},
+        {"stretched texture", false, {0, 0, 640, 480}, Change::Everything},
+        {"filled, off the pixel grid", true, {0, 0.5f, 640, 479}, Change::Everything},
+    };
+    for (const Case& c : cases) {
+        batch.StopRecording();
+        batch.SetRectangleFills(c.fills);
+        Change change = Change::None;
+        SDL_Rect area{0, 0, 0, 0};
+        for (float x : {300.0f, 310.0f}) {
+            batch.BeginRecording();
+            const Quad tile{x, 300, 32, 32};
+            const SDL_Color white{255, 255, 255, 255};
+            const SDL_Vertex corners[4] = {{{tile.x, tile.y}, white, {0, 0}},
+                                           {{tile.x + 32, tile.y}, white, {0.125f, 0}},
+                                           {{tile.x + 32, tile.y + 32}, white, {0.125f, 0.125f}},
+                                           {{tile.x, tile.y + 32}, white, {0, 0.125f}}};
+            batch.AddQuad(key, corners);
+            AddSolid(batch, solid, c.shade, {0, 0, 0, 128});
+            batch.Flush();
+            change = batch.ChangedArea(FRAME, area);
+            batch.EndRecording();
+        }
+        EXPECT_EQ(change, c.change) << c.name;
+    }
+}
+
+// Fills must put the colours the stretched one-pixel texture puts, in
+// every blend mode and in drawing order with quads that cannot be filled.
+TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 opaqueWhite = 0xFFFFFFFF;
+    SDL_UpdateTexture(sdl, nullptr, &opaqueWhite, 4);
+    SdlRender::SdlTexture white{sdl, 1, 1, 7};
+    auto draw = [&](bool fills) {
+        QuadBatch batch(renderer);
+        batch.SetRectangleFills(fills);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        for (int y = 0; y < 48; ++y) {
+            SDL_SetRenderDrawColor(renderer, Uint8(y * 5), Uint8(200 - y * 3), 77, 255);
+            SDL_RenderDrawLine(renderer, 0, y, 63, y);
+        }
+        const struct {
+            SDL_BlendMode blend;
+            SDL_FRect place;
+            SDL_Color colour;
+        } quads[] = {
+            {SDL_BLENDMODE_NONE, {2, 2, 20, 10}, {200, 30, 40, 255}},
+            {SDL_BLENDMODE_BLEND, {10, 5, 40, 30}, {32, 15, 5, 160}},
+            {SDL_BLENDMODE_BLEND, {12.5f, 7, 9, 9}, {250, 250, 0, 90}}, // not on the grid
+            {SDL_BLENDMODE_BLEND, {20, 20, 30, 20}, {0, 0, 0, 128}},
+            {SDL_BLENDMODE_ADD, {0, 30, 64, 10}, {60, 70, 80, 200}},
+        };
+        for (const auto& q : quads) {
+            AddSolid(batch, {&white, q.blend, SDL_ScaleModeNearest, true}, q.place, q.colour);
+        }
+        batch.Flush();
+        std::vector<Uint32> pixels(64 * 48);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4);
+        return pixels;
+    };
+    const std::vector<Uint32> stretched = draw(false);
+    const std::vector<Uint32> filled = draw(true);
+    int differing = 0;
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        differing += (filled[i] & 0xFFFFFF) != (stretched[i] & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 } // namespace
