@@ -449,6 +449,29 @@ QuadBatch::Change QuadBatch::ChangedArea(SDL_Rect frame, SDL_Rect& area) const {
     return Change::Area;
 }
 
+bool QuadBatch::CoversOpaquely(const SDL_Rect& area) const {
+    for (const Shape& shape : scene_.shapes) {
+        if (IsEmpty(Intersection(shape.bounds, area))) {
+            continue;
+        }
+        const Run& run = scene_.runs[std::size_t(shape.run)];
+        if (!shape.cuttable || run.key.texture == nullptr || run.key.solid) {
+            return false;
+        }
+        // Cuttable quads lie on whole pixels in one colour.
+        const SDL_Vertex* v = &scene_.vertices[std::size_t(shape.firstVertex)];
+        const bool opaque = run.key.blend == SDL_BLENDMODE_NONE ||
+                            (run.key.blend == SDL_BLENDMODE_BLEND && run.key.texture->Opaque() &&
+                             v[0].color.a == 255);
+        const SDL_Rect covered = Intersection({int(v[0].position.x), int(v[0].position.y),
+                                               int(v[2].position.x - v[0].position.x),
+                                               int(v[2].position.y - v[0].position.y)},
+                                              run.clip);
+        return opaque && Inside(area, covered);
+    }
+    return false;
+}
+
 void QuadBatch::ReplayWithin(const SDL_Rect& area) {
     if (renderer_ == nullptr) {
         return;

@@ -81,6 +81,10 @@ public:
     // the frame rectangle to draw again. Everything when there is no last
     // one, or when the area would be most of the frame.
     Change ChangedArea(SDL_Rect frame, SDL_Rect& area) const;
+    // Whether the recording's first quad that reaches into the area covers
+    // all of it with opaque pixels (a picture behind everything): clearing
+    // the area first would be wasted.
+    bool CoversOpaquely(const SDL_Rect& area) const;
     // Replays, within the area only, the quads that reach into it (the
     // caller has cleared it); the SDL clip is left at the last run's.
     void ReplayWithin(const SDL_Rect& area);

@@ -3,7 +3,9 @@
 #include "Common/Grafik/PixelFormat.h"
 #include "platform/DebugOutput.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace SdlRender {
 
@@ -75,6 +77,16 @@ std::unique_ptr<SdlTexture> ScaledCopies::Make(SDL_Renderer* renderer, SdlTextur
     const bool made = SDL_SetRenderTarget(renderer, target) == 0 &&
                       SDL_RenderSetClipRect(renderer, nullptr) == 0 &&
                       SDL_RenderCopy(renderer, from, &section, &to) == 0;
+    // A copy without translucent texels (a stone cut from a sheet of
+    // shapes) is drawn as a plain copy of lines.
+    bool opaque = source.Opaque() && colour.a == 255;
+    if (made && !opaque && colour.a == 255) {
+        std::vector<Uint32> pixels(std::size_t(width) * std::size_t(height));
+        opaque = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                      width * 4) == 0 &&
+                 std::all_of(pixels.begin(), pixels.end(),
+                             [](Uint32 argb) { return (argb >> 24) == 0xFF; });
+    }
     if (!made) {
         NRV::DebugPrint("ScaledCopies::Get %s", SDL_GetError());
     }
@@ -89,7 +101,7 @@ std::unique_ptr<SdlTexture> ScaledCopies::Make(SDL_Renderer* renderer, SdlTextur
     if (!made) {
         return nullptr;
     }
-    copy->SetOpaque(source.Opaque() && colour.a == 255);
+    copy->SetOpaque(opaque);
     return copy;
 }
 

@@ -329,10 +329,12 @@ void SdlRenderer::EndScene() {
             batch_.Replay();
             dirtyAll_ = true;
         } else if (change == QuadBatch::Change::Area) {
-            SDL_RenderSetClipRect(renderer_, &area);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &area);
+            if (!batch_.CoversOpaquely(area)) {
+                SDL_RenderSetClipRect(renderer_, &area);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &area);
+            }
             batch_.ReplayWithin(area);
             SDL_Rect both = area;
             if (dirty_.w > 0 && dirty_.h > 0) {

@@ -134,9 +134,17 @@ bool SdlRenderer::AddScaledCopy(const SDL_FPoint c[4], SdlTexture& texture,
     }
     const SDL_Rect texels{int(std::round(texelX)), int(std::round(texelY)), int(std::round(texelW)),
                           int(std::round(texelH))};
-    // Where SDL's software renderer puts the scaled section: each of
-    // position and size cut to whole pixels.
-    const SDL_Rect place{int(c[0].x), int(c[0].y), int(width), int(height)};
+    // The pixels from the one the left (top) edge falls in to the one before
+    // the right (bottom) edge's: neighbouring cells off the pixel grid meet
+    // without a gap or an overlap (SDL's software renderer, cutting position
+    // and size separately, leaves a gap every few cells drawn at 21.33
+    // pixels). Float noise next to a whole pixel counts as that pixel.
+    auto pixel = [](float v) {
+        const float nearest = std::round(v);
+        return int(std::fabs(v - nearest) < 1e-3f ? nearest : std::floor(v));
+    };
+    const int left = pixel(c[0].x), top = pixel(c[0].y);
+    const SDL_Rect place{left, top, pixel(c[1].x) - left, pixel(c[3].y) - top};
     const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
     if (place.w <= 0 || place.h <= 0 || (place.w == texels.w && place.h == texels.h && !tinted)) {
         return false;

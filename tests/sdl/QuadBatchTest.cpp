@@ -95,6 +95,45 @@ TEST_F(QuadBatchTest, TheChangedAreaHoldsEveryDifferenceAndNoCutStretchedQuad) {
     }
 }
 
+// The frame is cleared before a partial redraw only when nothing opaque
+// is drawn first over all of the area.
+TEST_F(QuadBatchTest, AnOpaquePictureFirstUnderTheAreaSparesClearingIt) {
+    SdlRender::SdlTexture picture{nullptr, 256, 256, 7};
+    picture.SetOpaque(true);
+    const BatchKey opaque{&picture, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, false};
+    struct Case {
+        const char* name;
+        BatchKey first;
+        Uint8 alpha;
+        SDL_Rect area;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"inside the picture", opaque, 255, {10, 10, 50, 50}, true},
+        {"reaching past it", opaque, 255, {200, 10, 100, 50}, false},
+        {"translucent texels", key, 255, {10, 10, 50, 50}, false},
+        {"drawn translucent", opaque, 128, {10, 10, 50, 50}, false},
+        {"copied, whatever its texels",
+         {&texture, SDL_BLENDMODE_NONE},
+         255,
+         {10, 10, 50, 50},
+         true},
+    };
+    for (const Case& c : cases) {
+        batch.StopRecording();
+        batch.BeginRecording();
+        const SDL_Color colour{255, 255, 255, c.alpha};
+        const SDL_Vertex corners[4] = {{{0, 0}, colour, {0, 0}},
+                                       {{256, 0}, colour, {1, 0}},
+                                       {{256, 256}, colour, {1, 1}},
+                                       {{0, 256}, colour, {0, 1}}};
+        batch.AddQuad(c.first, corners);
+        batch.Flush();
+        EXPECT_EQ(batch.CoversOpaquely(c.area), c.covered) << c.name;
+        batch.EndRecording();
+    }
+}
+
 // Solid quads: the one-pixel white texture stretched and tinted.
 SDL_Vertex SolidCorner(float x, float y, SDL_Color colour) {
     return {{x, y}, colour, {0, 0}};

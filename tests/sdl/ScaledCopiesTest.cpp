@@ -160,6 +160,18 @@ TEST_F(ScaledCopiesTest, CopiesAreMadeOnceAndForgottenWithTheirSource) {
     EXPECT_EQ(copies.Count(), 3u);
     EXPECT_EQ(copies.Pixels(), 32 * 32 * 2 + 21 * 21);
 
+    // The sheet has translucent texels; a copy of an opaque corner of it is
+    // opaque, so it can be drawn without blending.
+    EXPECT_FALSE(half->Opaque());
+    SDL_Texture* corner =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    const std::vector<Uint32> stone(16, 0xFF808080u);
+    SDL_UpdateTexture(corner, nullptr, stone.data(), 16);
+    SdlTexture stones{corner, 4, 4, 7};
+    EXPECT_TRUE(copies.Get(renderer, stones, {0, 0, 4, 4}, 2, 2, white)->Opaque());
+    EXPECT_FALSE(copies.Get(renderer, stones, {0, 0, 4, 4}, 2, 2, {255, 255, 255, 128})->Opaque());
+    copies.Forget(&stones);
+
     copies.Forget(sheet.get());
     EXPECT_EQ(copies.Count(), 0u);
     EXPECT_EQ(copies.Pixels(), 0);
