@@ -79,9 +79,10 @@ std::unique_ptr<SdlTexture> ScaledCopies::Make(SDL_Renderer* renderer, SdlTextur
                       SDL_RenderCopy(renderer, from, &section, &to) == 0;
     // A copy without translucent texels (a stone cut from a sheet of
     // shapes) is drawn as a plain copy of lines.
-    bool opaque = source.Opaque() && colour.a == 255;
-    if (made && !opaque && colour.a == 255) {
-        std::vector<Uint32> pixels(std::size_t(width) * std::size_t(height));
+    bool opaque = false;
+    std::vector<Uint32> pixels;
+    if (made && colour.a == 255) {
+        pixels.resize(std::size_t(width) * std::size_t(height));
         opaque = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                       width * 4) == 0 &&
                  std::all_of(pixels.begin(), pixels.end(),
@@ -100,6 +101,16 @@ std::unique_ptr<SdlTexture> ScaledCopies::Make(SDL_Renderer* renderer, SdlTextur
     }
     if (!made) {
         return nullptr;
+    }
+    if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+        // In the frame's format, where drawing it copies lines unconverted.
+        SDL_Texture* plain =
+            SDL_CreateTexture(renderer, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (plain != nullptr && SDL_UpdateTexture(plain, nullptr, pixels.data(), width * 4) == 0) {
+            copy->Adopt(plain, NRV::Graphic::IDF_X8R8G8B8);
+        } else if (plain != nullptr) {
+            SDL_DestroyTexture(plain);
+        }
     }
     copy->SetOpaque(opaque);
     return copy;

@@ -43,6 +43,10 @@ public:
     // unusable, the budget is spent or SDL fails.
     SdlTexture* Get(SDL_Renderer* renderer, SdlTexture& source, const SDL_Rect& section, int width,
                     int height, SDL_Color colour);
+    // The format opaque copies are kept in: the frame's, so that drawing
+    // them copies lines; ARGB8888 (the default) or a 32-bit format without
+    // alpha in the same order.
+    void SetOpaqueFormat(Uint32 format) { opaqueFormat_ = format; }
     // Drops the copies made from source.
     void Forget(const SdlTexture* source);
     void Clear();
@@ -67,6 +71,7 @@ private:
                                      SDL_Color colour) const;
 
     long long budget_;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     long long pixels_ = 0;
     bool full_ = false;
     std::unordered_map<Key, std::unique_ptr<SdlTexture>, KeyHash> copies_;

@@ -173,6 +173,8 @@ bool SdlRenderer::CreateFrame(int width, int height) {
             format = surface;
         }
     }
+    frameFormat_ = format;
+    copies_.SetOpaqueFormat(format);
     frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (frame_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFrame %d x %d: %s", width, height, SDL_GetError());

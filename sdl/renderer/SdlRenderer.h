@@ -208,6 +208,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
     SDL_ScaleMode frameScale_ = SDL_ScaleModeNearest;
+    // The frame's pixel format; opaque pictures are kept in it as well.
+    Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
     NRV::IEnvironment* registry_ = nullptr;
     bool ttf_ = false;
     bool accelerated_ = false;

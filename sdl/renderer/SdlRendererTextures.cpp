@@ -183,6 +183,15 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
         NRV::DebugPrint("SdlRenderer::FillTexture Image %d x %d cut to the texture's %d x %d",
                         image.Width(), image.Height(), own->Width(), own->Height());
     }
+    Uint32 held = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(own->Handle(), &held, nullptr, nullptr, nullptr);
+    if (held != SDL_PIXELFORMAT_ARGB8888) {
+        // Kept without alpha as an opaque picture: new pixels may have alpha.
+        own->Adopt(NewSdlTexture(own->Width(), own->Height(), true), own->Format());
+        if (own->Handle() == nullptr) {
+            return false;
+        }
+    }
     SDL_Rect area{0, 0, width, height};
     if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
         NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
@@ -191,6 +200,19 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
     own->SetOpaque(width == own->Width() && height == own->Height() &&
                    std::all_of(pixels.begin(), pixels.end(),
                                [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
+    if (own->Opaque() && frameFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+        // An opaque picture in the frame's format is drawn by copying lines
+        // (SDL's software renderer converts every pixel otherwise).
+        SDL_Texture* plain = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STATIC,
+                                               own->Width(), own->Height());
+        if (plain != nullptr &&
+            SDL_UpdateTexture(plain, nullptr, pixels.data(), image.Width() * 4) == 0) {
+            own->Adopt(plain, own->Format());
+            own->SetOpaque(true);
+        } else if (plain != nullptr) {
+            SDL_DestroyTexture(plain);
+        }
+    }
     return true;
 }
 
