@@ -1,6 +1,7 @@
 #include "sdl/renderer/QuadBatch.h"
 
 #include "platform/DebugOutput.h"
+#include "sdl/renderer/AreaSet.h"
 #include "sdl/renderer/SdlTexture.h"
 
 #include <algorithm>
@@ -299,18 +300,6 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    if (IsEmpty(a)) {
-        return b;
-    }
-    if (IsEmpty(b)) {
-        return a;
-    }
-    SDL_Rect r;
-    SDL_UnionRect(&a, &b, &r);
-    return r;
-}
-
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -341,6 +330,27 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
     shape.firstIndex = int(indices_.size()) - indexCount;
     shape.indexCount = indexCount;
     shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
+    // FNV-1a over everything SameShape compares, so that most comparisons
+    // of two shapes are one of two numbers.
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t b = 0; b < size; ++b) {
+            hash = (hash ^ bytes[b]) * 1099511628211ull;
+        }
+    };
+    mix(&key.texture, sizeof key.texture);
+    mix(&key.blend, sizeof key.blend);
+    mix(&key.filter, sizeof key.filter);
+    mix(&key.solid, sizeof key.solid);
+    mix(&clip_, sizeof clip_);
+    mix(v, std::size_t(vertexCount) * sizeof(SDL_Vertex));
+    const int* index = indices_.data() + indices_.size() - std::size_t(indexCount);
+    for (int k = 0; k < indexCount; ++k) {
+        const int relative = index[k] - shape.firstVertex;
+        mix(&relative, sizeof relative);
+    }
+    shape.hash = hash;
     SDL_Rect fill;
     if (vertexCount == 4 && Fillable(key, v, fill)) {
         shape.cuttable = true;
@@ -395,55 +405,89 @@ bool QuadBatch::SameShape(const Scene& a, const Shape& x, const Scene& b, const 
 }
 
 QuadBatch::Change QuadBatch::ChangedArea(SDL_Rect frame, SDL_Rect& area) const {
+    AreaSet areas;
+    const Change change = ChangedAreas(frame, areas);
+    area = areas.Bounds();
+    return change;
+}
+
+QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const {
+    areas.Clear();
     if (!last_.valid) {
         return Change::Everything;
     }
     const std::vector<Shape>& now = scene_.shapes;
     const std::vector<Shape>& was = last_.shapes;
-    std::size_t prefix = 0;
-    while (prefix < now.size() && prefix < was.size() &&
-           SameShape(scene_, now[prefix], last_, was[prefix])) {
-        ++prefix;
+    const auto same = [&](std::size_t i, std::size_t j) {
+        return now[i].hash == was[j].hash && SameShape(scene_, now[i], last_, was[j]);
+    };
+    // Shapes found in both recordings in the same order draw the same
+    // pixels; the picture differs only where the others lie. After a
+    // difference the next few shapes on either side are tried for the
+    // point where both go on alike (a shape gone or added).
+    constexpr std::size_t LOOKAHEAD = 4;
+    bool differs = false;
+    std::size_t i = 0, j = 0;
+    while (i < now.size() || j < was.size()) {
+        if (i < now.size() && j < was.size() && same(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        differs = true;
+        std::size_t added = 1, gone = 1;
+        if (i == now.size()) {
+            added = 0;
+        } else if (j == was.size()) {
+            gone = 0;
+        } else {
+            for (std::size_t d = 1; d <= LOOKAHEAD; ++d) {
+                if (i + d < now.size() && same(i + d, j)) {
+                    added = d;
+                    gone = 0;
+                    break;
+                }
+                if (j + d < was.size() && same(i, j + d)) {
+                    added = 0;
+                    gone = d;
+                    break;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < added; ++k) {
+            areas.Add(now[i++].bounds);
+        }
+        for (std::size_t k = 0; k < gone; ++k) {
+            areas.Add(was[j++].bounds);
+        }
     }
-    if (prefix == now.size() && prefix == was.size()) {
+    if (!differs) {
         return Change::None;
     }
-    std::size_t suffix = 0;
-    while (suffix < now.size() - prefix && suffix < was.size() - prefix &&
-           SameShape(scene_, now[now.size() - 1 - suffix], last_, was[was.size() - 1 - suffix])) {
-        ++suffix;
-    }
-    area = SDL_Rect{0, 0, 0, 0};
-    for (std::size_t i = prefix; i < now.size() - suffix; ++i) {
-        area = Union(area, now[i].bounds);
-    }
-    for (std::size_t i = prefix; i < was.size() - suffix; ++i) {
-        area = Union(area, was[i].bounds);
-    }
     // Most of the frame is as cheap drawn whole.
-    auto most = [&frame](const SDL_Rect& r) {
-        const SDL_Rect in = Intersection(r, frame);
-        return std::int64_t{in.w} * in.h * 4 > std::int64_t{frame.w} * frame.h * 3;
+    const auto most = [&frame](long long pixels) {
+        return pixels * 4 > std::int64_t{frame.w} * frame.h * 3;
     };
-    // Grow until no shape SDL cannot cut exactly is cut by the area.
-    for (bool grown = !IsEmpty(area); grown;) {
+    // Grow until no shape SDL cannot cut exactly is cut by the areas.
+    for (bool grown = !areas.Empty(); grown;) {
         grown = false;
         for (const Shape& shape : now) {
-            if (!shape.cuttable && !IsEmpty(Intersection(shape.bounds, area)) &&
-                !Inside(shape.bounds, area)) {
-                area = Union(area, shape.bounds);
+            if (!shape.cuttable && areas.Cuts(shape.bounds)) {
+                areas.Add(shape.bounds);
                 grown = true;
             }
         }
-        if (most(area)) {
+        if (most(areas.Pixels())) {
+            areas.Clear();
             return Change::Everything;
         }
     }
-    area = Intersection(area, frame);
-    if (IsEmpty(area)) {
+    areas.CutTo(frame);
+    if (areas.Empty()) {
         return Change::None;
     }
-    if (most(area)) {
+    if (most(areas.Pixels())) {
+        areas.Clear();
         return Change::Everything;
     }
     return Change::Area;

@@ -13,19 +13,21 @@
 // Replay draws what was recorded so far; StopRecording goes back to drawing
 // at once and forgets both recordings (texture contents may have changed).
 //
-// Changed areas: ChangedArea compares the recording with the last one quad
-// by quad and gives the frame rectangle that holds every difference, so that
-// only that part needs drawing again (ReplayWithin). The rectangle is grown
+// Changed areas: ChangedAreas compares the recording with the last one quad
+// by quad and gives the frame rectangles that hold every difference, so that
+// only those parts need drawing again (ReplayWithin). The rectangles are grown
 // until no quad that SDL might draw differently when cut (stretched, turned,
-// off the pixel grid, shaded) is cut by it: inside it the pixels come out as
-// a whole replay would make them, and outside it nothing changed.
+// off the pixel grid, shaded) is cut by them: inside them the pixels come out
+// as a whole replay would make them, and outside them nothing changed.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace SdlRender {
 
+class AreaSet;
 class SdlTexture;
 
 struct BatchKey {
@@ -78,8 +80,10 @@ public:
     void Replay();
     enum class Change { None, Area, Everything };
     // How the recording (after a Flush) differs from the last one; for Area,
-    // the frame rectangle to draw again. Everything when there is no last
-    // one, or when the area would be most of the frame.
+    // the frame rectangles to draw again. Everything when there is no last
+    // one, or when the areas would be most of the frame.
+    Change ChangedAreas(SDL_Rect frame, AreaSet& areas) const;
+    // The same, with the rectangle that holds all the areas.
     Change ChangedArea(SDL_Rect frame, SDL_Rect& area) const;
     // Whether the recording's first quad that reaches into the area covers
     // all of it with opaque pixels (a picture behind everything): clearing
@@ -119,6 +123,8 @@ private:
         // SDL draws the part within any clip exactly as that part of the
         // whole: an unstretched, unturned copy on whole pixels, one colour.
         bool cuttable;
+        // Equal shapes have equal hashes.
+        std::uint64_t hash;
     };
     struct Scene {
         std::vector<Run> runs;

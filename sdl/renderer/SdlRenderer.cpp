@@ -322,27 +322,25 @@ void SdlRenderer::DrawRecorded() {
 void SdlRenderer::EndScene() {
     batch_.Flush();
     if (batch_.Recording()) {
-        SDL_Rect area{0, 0, 0, 0};
+        AreaSet areas;
         const QuadBatch::Change change = texturesChanged_
                                              ? QuadBatch::Change::Everything
-                                             : batch_.ChangedArea({0, 0, width_, height_}, area);
+                                             : batch_.ChangedAreas({0, 0, width_, height_}, areas);
         if (change == QuadBatch::Change::Everything) {
             ClearFrame();
             batch_.Replay();
             dirtyAll_ = true;
         } else if (change == QuadBatch::Change::Area) {
-            if (!batch_.CoversOpaquely(area)) {
-                SDL_RenderSetClipRect(renderer_, &area);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer_, &area);
+            for (const SDL_Rect& area : areas.Areas()) {
+                if (!batch_.CoversOpaquely(area)) {
+                    SDL_RenderSetClipRect(renderer_, &area);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                    SDL_RenderFillRect(renderer_, &area);
+                }
+                batch_.ReplayWithin(area);
+                dirty_.Add(area);
             }
-            batch_.ReplayWithin(area);
-            SDL_Rect both = area;
-            if (dirty_.w > 0 && dirty_.h > 0) {
-                SDL_UnionRect(&dirty_, &area, &both);
-            }
-            dirty_ = both;
         }
         if (change != QuadBatch::Change::None) {
             sceneChanged_ = true;
@@ -382,7 +380,7 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool presented = dirtyOnly && PresentDirty(mapping);
     dirtyAll_ = false;
-    dirty_ = SDL_Rect{0, 0, 0, 0};
+    dirty_.Clear();
     if (presented) {
         return;
     }
@@ -423,24 +421,27 @@ bool SdlRenderer::PresentDirty(const Platform::ClientMapping& mapping) {
         mapping.viewHeight % height_ != 0) {
         return false;
     }
-    if (dirty_.w <= 0 || dirty_.h <= 0) {
+    if (dirty_.Empty()) {
         return true; // drawn, but nothing of it differs
     }
-    // The frame at a whole-number scale: the rectangle maps exactly, and
+    // The frame at a whole-number scale: the rectangles map exactly, and
     // the rest of the window keeps what it shows.
     const int scale = mapping.viewWidth / width_;
-    SDL_Rect to{mapping.viewX + dirty_.x * scale, mapping.viewY + dirty_.y * scale,
-                dirty_.w * scale, dirty_.h * scale};
     if (frameScale_ != SDL_ScaleModeNearest) {
         SDL_RenderFlush(renderer_);
         SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
         frameScale_ = SDL_ScaleModeNearest;
     }
-    SDL_RenderCopy(renderer_, frame_, &dirty_, &to);
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& area : dirty_.Areas()) {
+        shown.push_back({mapping.viewX + area.x * scale, mapping.viewY + area.y * scale,
+                         area.w * scale, area.h * scale});
+        SDL_RenderCopy(renderer_, frame_, &area, &shown.back());
+    }
     SDL_RenderFlush(renderer_);
     // The software renderer draws into the window's surface; this shows the
-    // rectangle of it, as SDL_RenderPresent shows the whole.
-    if (SDL_UpdateWindowSurfaceRects(window, &to, 1) != 0) {
+    // rectangles of it, as SDL_RenderPresent shows the whole.
+    if (SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size())) != 0) {
         NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
     }
     return true;

@@ -13,9 +13,9 @@
 // are smoothed.
 // A scene is recorded between BeginScene and EndScene and drawn into the
 // frame (cleared to opaque black first) at EndScene only when it differs
-// from the scene before, and then only within the rectangle that holds the
-// differences (QuadBatch::ChangedArea; the picture is the same as a whole
-// drawing's). A Present after an unchanged scene shows nothing new and
+// from the scene before, and then only within the few rectangles that hold
+// the differences (QuadBatch::ChangedAreas; the picture is the same as a
+// whole drawing's). A Present after an unchanged scene shows nothing new and
 // returns at once, unless the window was exposed or the picture's place
 // changed; with SDL's software renderer at a whole-number scale it hands
 // the window only the rectangles drawn since the last Present. Changing or
@@ -65,6 +65,7 @@
 
 #include "platform/ClientMapping.h"
 #include "plugins/XRenderer.h"
+#include "sdl/renderer/AreaSet.h"
 #include "sdl/renderer/AssetAttachments.h"
 #include "sdl/renderer/QuadBatch.h"
 #include "sdl/renderer/ScaledCopies.h"
@@ -225,9 +226,9 @@ private:
     // SDL's software renderer, drawing into the window's surface.
     bool software_ = false;
     // What was drawn into the frame since the last Present: everything, or
-    // the frame rectangle dirty_.
+    // the frame rectangles dirty_.
     bool dirtyAll_ = true;
-    SDL_Rect dirty_{0, 0, 0, 0};
+    AreaSet dirty_;
     long long scenesDrawn_ = 0;
     long long framesPresented_ = 0;
     // Source, target and the window's view of the picture last presented.

@@ -1,9 +1,11 @@
 #include "sdl/renderer/QuadBatch.h"
 
+#include "sdl/renderer/AreaSet.h"
 #include "sdl/renderer/SdlTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -93,6 +95,34 @@ TEST_F(QuadBatchTest, TheChangedAreaHoldsEveryDifferenceAndNoCutStretchedQuad) {
             EXPECT_EQ(area.h, c.area.h) << c.name;
         }
     }
+}
+
+// Two quads moving far apart over a still background: two areas, and the
+// still picture between them is not drawn again.
+TEST_F(QuadBatchTest, ChangesFarApartGiveAreasOfTheirOwn) {
+    const Quad background{0, 0, 256, 256};
+    const Quad still{100, 100, 32, 32};
+    SDL_Rect area;
+    EXPECT_EQ(Record({background, {10, 10, 8, 8}, still, {10, 200, 8, 8}}, area),
+              Change::Everything);
+    batch.BeginRecording();
+    for (const Quad& q : {background, Quad{12, 10, 8, 8}, still, Quad{12, 200, 8, 8}}) {
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex corners[4] = {{{q.x, q.y}, white, {0, 0}},
+                                       {{q.x + q.w, q.y}, white, {q.w / 256, 0}},
+                                       {{q.x + q.w, q.y + q.h}, white, {q.w / 256, q.h / 256}},
+                                       {{q.x, q.y + q.h}, white, {0, q.h / 256}}};
+        batch.AddQuad(key, corners);
+    }
+    batch.Flush();
+    SdlRender::AreaSet areas;
+    ASSERT_EQ(batch.ChangedAreas(FRAME, areas), Change::Area);
+    ASSERT_EQ(areas.Areas().size(), 2u);
+    EXPECT_TRUE(
+        SDL_RectEquals(&areas.Areas()[0], std::array<SDL_Rect, 1>{{{9, 9, 12, 10}}}.data()));
+    EXPECT_TRUE(
+        SDL_RectEquals(&areas.Areas()[1], std::array<SDL_Rect, 1>{{{9, 199, 12, 10}}}.data()));
+    batch.EndRecording();
 }
 
 // The frame is cleared before a partial redraw only when nothing opaque
