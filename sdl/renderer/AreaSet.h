@@ -17,7 +17,7 @@ namespace SdlRender {
 class AreaSet {
 public:
     static constexpr int MAX_AREAS = 8;
-    static constexpr int NEAR = 16;
+    static constexpr int NEAR = 4;
 
     // An empty rectangle adds nothing.
     void Add(const SDL_Rect& area);

@@ -425,7 +425,7 @@ QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const 
     // pixels; the picture differs only where the others lie. After a
     // difference the next few shapes on either side are tried for the
     // point where both go on alike (a shape gone or added).
-    constexpr std::size_t LOOKAHEAD = 4;
+    constexpr std::size_t LOOKAHEAD = 24;
     bool differs = false;
     std::size_t i = 0, j = 0;
     while (i < now.size() || j < was.size()) {

@@ -21,9 +21,11 @@ TEST(AreaSetTest, RectanglesApartStayApartAndCloseOnesMerge) {
     const Case cases[] = {
         {"apart", {{0, 0, 10, 10}, {100, 0, 10, 10}}, {{0, 0, 10, 10}, {100, 0, 10, 10}}},
         {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, {{0, 0, 15, 15}}},
-        {"close", {{0, 0, 10, 10}, {0, 10 + AreaSet::NEAR - 1, 10, 10}}, {{0, 0, 10, 35}}},
+        {"close",
+         {{0, 0, 10, 10}, {0, 10 + AreaSet::NEAR - 1, 10, 10}},
+         {{0, 0, 10, 20 + AreaSet::NEAR - 1}}},
         // The merged rectangle reaches the third one: all become one.
-        {"chained", {{0, 0, 10, 10}, {100, 100, 10, 10}, {0, 20, 110, 70}}, {{0, 0, 110, 110}}},
+        {"chained", {{0, 0, 10, 10}, {100, 100, 10, 10}, {0, 12, 110, 86}}, {{0, 0, 110, 110}}},
         {"empty ones add nothing", {{0, 0, 0, 10}, {5, 5, 10, -1}}, {}},
     };
     for (const Case& c : cases) {
