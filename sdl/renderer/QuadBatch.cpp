@@ -330,25 +330,30 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
     shape.firstIndex = int(indices_.size()) - indexCount;
     shape.indexCount = indexCount;
     shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
-    // FNV-1a over everything SameShape compares, so that most comparisons
-    // of two shapes are one of two numbers.
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t b = 0; b < size; ++b) {
-            hash = (hash ^ bytes[b]) * 1099511628211ull;
+    // A hash over everything SameShape compares, a 32-bit word at a time,
+    // so that most comparisons of two shapes are one of two numbers.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+    const auto mix = [&hash](std::uint32_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    };
+    const auto mixWords = [&mix](const void* data, std::size_t size) {
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, static_cast<const unsigned char*>(data) + at, 4);
+            mix(word);
         }
     };
-    mix(&key.texture, sizeof key.texture);
-    mix(&key.blend, sizeof key.blend);
-    mix(&key.filter, sizeof key.filter);
-    mix(&key.solid, sizeof key.solid);
-    mix(&clip_, sizeof clip_);
-    mix(v, std::size_t(vertexCount) * sizeof(SDL_Vertex));
+    const auto texture = reinterpret_cast<std::uintptr_t>(key.texture);
+    mix(std::uint32_t(texture));
+    mix(std::uint32_t(std::uint64_t(texture) >> 32));
+    mix(std::uint32_t(key.blend) << 8 | std::uint32_t(key.filter) << 1 | (key.solid ? 1 : 0));
+    mixWords(&clip_, sizeof clip_);
+    static_assert(sizeof(SDL_Vertex) % 4 == 0);
+    mixWords(v, std::size_t(vertexCount) * sizeof(SDL_Vertex));
     const int* index = indices_.data() + indices_.size() - std::size_t(indexCount);
     for (int k = 0; k < indexCount; ++k) {
-        const int relative = index[k] - shape.firstVertex;
-        mix(&relative, sizeof relative);
+        mix(std::uint32_t(index[k] - shape.firstVertex));
     }
     shape.hash = hash;
     SDL_Rect fill;

@@ -97,8 +97,6 @@ public:
     void StopRecording();
 
     bool Empty() const { return vertices_.empty(); }
-    // Whether the collected quads use the texture.
-    bool Uses(const SdlTexture* texture) const { return !Empty() && key_.texture == texture; }
     // SDL_RenderGeometry calls made so far.
     long long Flushes() const { return flushes_; }
 

@@ -128,9 +128,8 @@ void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
     if (inScene_) {
         DrawRecorded();
     }
-    if (batch_.Uses(own)) {
-        batch_.Flush();
-    }
+    // Collected quads may use the texture or a copy made from it.
+    batch_.Flush();
     texturesChanged_ = true;
     copies_.Forget(own);
     if (stageTexture_ == texture) {
@@ -156,9 +155,8 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
     if (inScene_) {
         DrawRecorded();
     }
-    if (batch_.Uses(own)) {
-        batch_.Flush();
-    }
+    // Collected quads may use the texture or a copy made from it.
+    batch_.Flush();
     texturesChanged_ = true;
     copies_.Forget(own);
     if (own->Handle() == nullptr) {
