@@ -184,11 +184,24 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
     Uint32 held = SDL_PIXELFORMAT_ARGB8888;
     SDL_QueryTexture(own->Handle(), &held, nullptr, nullptr, nullptr);
     if (held != SDL_PIXELFORMAT_ARGB8888) {
-        // Kept without alpha as an opaque picture: new pixels may have alpha.
-        own->Adopt(NewSdlTexture(own->Width(), own->Height(), true), own->Format());
-        if (own->Handle() == nullptr) {
+        // Kept without alpha as an opaque picture: new pixels may have
+        // alpha. The old ones are copied over, for a fill of a part.
+        SDL_Texture* withAlpha =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              own->Width(), own->Height());
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (withAlpha == nullptr || SDL_SetRenderTarget(renderer_, withAlpha) != 0) {
+            NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
+            if (withAlpha != nullptr) {
+                SDL_DestroyTexture(withAlpha);
+            }
             return false;
         }
+        SDL_SetTextureBlendMode(own->Handle(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, own->Handle(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        ApplyClip();
+        own->Adopt(withAlpha, own->Format());
     }
     SDL_Rect area{0, 0, width, height};
     if (SDL_UpdateTexture(own->Handle(), &area, pixels.data(), image.Width() * 4) != 0) {
