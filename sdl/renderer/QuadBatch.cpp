@@ -1,6 +1,7 @@
 #include "sdl/renderer/QuadBatch.h"
 
 #include "platform/DebugOutput.h"
+#include "sdl/renderer/AreaSet.h"
 #include "sdl/renderer/SdlTexture.h"
 
 #include <algorithm>
@@ -128,6 +129,65 @@ void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
 
 void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount) {
+    if (!fills_ || !key.solid) {
+        DrawGeometry(key, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    // Solid runs hold quads only (six indices each); the ones that cannot
+    // be filled go out as geometry, in their place in the drawing order.
+    int pending = 0;
+    for (int i = 0; i + 6 <= indexCount; i += 6) {
+        const int base = indices[i];
+        const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        SDL_Rect rect;
+        if (base < 0 || base + 4 > vertexCount || !std::equal(quad, quad + 6, indices + i) ||
+            !Fillable(key, vertices + base, rect)) {
+            continue;
+        }
+        if (pending < i) {
+            DrawGeometry(key, vertices, vertexCount, indices + pending, i - pending);
+        }
+        const SDL_Color c = vertices[base].color;
+        SDL_SetRenderDrawBlendMode(renderer_, key.blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (SDL_RenderFillRect(renderer_, &rect) != 0) {
+            NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
+        }
+        pending = i + 6;
+    }
+    if (pending < indexCount) {
+        DrawGeometry(key, vertices, vertexCount, indices + pending, indexCount - pending);
+    }
+}
+
+bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
+    // SDL's additive fill weighs the colour differently from its additive
+    // copy: such quads stay stretched textures.
+    if (!fills_ || !key.solid ||
+        (key.blend != SDL_BLENDMODE_NONE && key.blend != SDL_BLENDMODE_BLEND)) {
+        return false;
+    }
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x1 = v[2].position.x, y1 = v[2].position.y;
+    const auto whole = [](float value) {
+        return value == std::floor(value) && std::fabs(value) < float(1 << 24);
+    };
+    if (!(x1 > x0 && y1 > y0) || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) ||
+        v[1].position.x != x1 || v[1].position.y != y0 || v[3].position.x != x0 ||
+        v[3].position.y != y1) {
+        return false;
+    }
+    for (int i = 1; i < 4; ++i) {
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) {
+            return false;
+        }
+    }
+    rect = SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return true;
+}
+
+void QuadBatch::DrawGeometry(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount) {
     SDL_Texture* texture = nullptr;
     if (key.texture != nullptr) {
         if (key.texture->NeedsScaleMode(key.filter)) {
@@ -240,18 +300,6 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    if (IsEmpty(a)) {
-        return b;
-    }
-    if (IsEmpty(b)) {
-        return a;
-    }
-    SDL_Rect r;
-    SDL_UnionRect(&a, &b, &r);
-    return r;
-}
-
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -282,6 +330,38 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
     shape.firstIndex = int(indices_.size()) - indexCount;
     shape.indexCount = indexCount;
     shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
+    // A hash over everything SameShape compares, a 32-bit word at a time,
+    // so that most comparisons of two shapes are one of two numbers.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+    const auto mix = [&hash](std::uint32_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    };
+    const auto mixWords = [&mix](const void* data, std::size_t size) {
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, static_cast<const unsigned char*>(data) + at, 4);
+            mix(word);
+        }
+    };
+    const auto texture = reinterpret_cast<std::uintptr_t>(key.texture);
+    mix(std::uint32_t(texture));
+    mix(std::uint32_t(std::uint64_t(texture) >> 32));
+    mix(std::uint32_t(key.blend) << 8 | std::uint32_t(key.filter) << 1 | (key.solid ? 1 : 0));
+    mixWords(&clip_, sizeof clip_);
+    static_assert(sizeof(SDL_Vertex) % 4 == 0);
+    mixWords(v, std::size_t(vertexCount) * sizeof(SDL_Vertex));
+    const int* index = indices_.data() + indices_.size() - std::size_t(indexCount);
+    for (int k = 0; k < indexCount; ++k) {
+        mix(std::uint32_t(index[k] - shape.firstVertex));
+    }
+    shape.hash = hash;
+    SDL_Rect fill;
+    if (vertexCount == 4 && Fillable(key, v, fill)) {
+        shape.cuttable = true;
+        shapes_.push_back(shape);
+        return;
+    }
     bool cuttable = vertexCount == 4 && !key.solid && key.texture != nullptr;
     if (cuttable) {
         const float w = float(key.texture->Width());
@@ -330,58 +410,115 @@ bool QuadBatch::SameShape(const Scene& a, const Shape& x, const Scene& b, const 
 }
 
 QuadBatch::Change QuadBatch::ChangedArea(SDL_Rect frame, SDL_Rect& area) const {
+    AreaSet areas;
+    const Change change = ChangedAreas(frame, areas);
+    area = areas.Bounds();
+    return change;
+}
+
+QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const {
+    areas.Clear();
     if (!last_.valid) {
         return Change::Everything;
     }
     const std::vector<Shape>& now = scene_.shapes;
     const std::vector<Shape>& was = last_.shapes;
-    std::size_t prefix = 0;
-    while (prefix < now.size() && prefix < was.size() &&
-           SameShape(scene_, now[prefix], last_, was[prefix])) {
-        ++prefix;
+    const auto same = [&](std::size_t i, std::size_t j) {
+        return now[i].hash == was[j].hash && SameShape(scene_, now[i], last_, was[j]);
+    };
+    // Shapes found in both recordings in the same order draw the same
+    // pixels; the picture differs only where the others lie. After a
+    // difference the next few shapes on either side are tried for the
+    // point where both go on alike (a shape gone or added).
+    constexpr std::size_t LOOKAHEAD = 24;
+    bool differs = false;
+    std::size_t i = 0, j = 0;
+    while (i < now.size() || j < was.size()) {
+        if (i < now.size() && j < was.size() && same(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        differs = true;
+        std::size_t added = 1, gone = 1;
+        if (i == now.size()) {
+            added = 0;
+        } else if (j == was.size()) {
+            gone = 0;
+        } else {
+            for (std::size_t d = 1; d <= LOOKAHEAD; ++d) {
+                if (i + d < now.size() && same(i + d, j)) {
+                    added = d;
+                    gone = 0;
+                    break;
+                }
+                if (j + d < was.size() && same(i, j + d)) {
+                    added = 0;
+                    gone = d;
+                    break;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < added; ++k) {
+            areas.Add(now[i++].bounds);
+        }
+        for (std::size_t k = 0; k < gone; ++k) {
+            areas.Add(was[j++].bounds);
+        }
     }
-    if (prefix == now.size() && prefix == was.size()) {
+    if (!differs) {
         return Change::None;
     }
-    std::size_t suffix = 0;
-    while (suffix < now.size() - prefix && suffix < was.size() - prefix &&
-           SameShape(scene_, now[now.size() - 1 - suffix], last_, was[was.size() - 1 - suffix])) {
-        ++suffix;
-    }
-    area = SDL_Rect{0, 0, 0, 0};
-    for (std::size_t i = prefix; i < now.size() - suffix; ++i) {
-        area = Union(area, now[i].bounds);
-    }
-    for (std::size_t i = prefix; i < was.size() - suffix; ++i) {
-        area = Union(area, was[i].bounds);
-    }
     // Most of the frame is as cheap drawn whole.
-    auto most = [&frame](const SDL_Rect& r) {
-        const SDL_Rect in = Intersection(r, frame);
-        return std::int64_t{in.w} * in.h * 4 > std::int64_t{frame.w} * frame.h * 3;
+    const auto most = [&frame](long long pixels) {
+        return pixels * 4 > std::int64_t{frame.w} * frame.h * 3;
     };
-    // Grow until no shape SDL cannot cut exactly is cut by the area.
-    for (bool grown = !IsEmpty(area); grown;) {
+    // Grow until no shape SDL cannot cut exactly is cut by the areas.
+    for (bool grown = !areas.Empty(); grown;) {
         grown = false;
         for (const Shape& shape : now) {
-            if (!shape.cuttable && !IsEmpty(Intersection(shape.bounds, area)) &&
-                !Inside(shape.bounds, area)) {
-                area = Union(area, shape.bounds);
+            if (!shape.cuttable && areas.Cuts(shape.bounds)) {
+                areas.Add(shape.bounds);
                 grown = true;
             }
         }
-        if (most(area)) {
+        if (most(areas.Pixels())) {
+            areas.Clear();
             return Change::Everything;
         }
     }
-    area = Intersection(area, frame);
-    if (IsEmpty(area)) {
+    areas.CutTo(frame);
+    if (areas.Empty()) {
         return Change::None;
     }
-    if (most(area)) {
+    if (most(areas.Pixels())) {
+        areas.Clear();
         return Change::Everything;
     }
     return Change::Area;
+}
+
+bool QuadBatch::CoversOpaquely(const SDL_Rect& area) const {
+    for (const Shape& shape : scene_.shapes) {
+        if (IsEmpty(Intersection(shape.bounds, area))) {
+            continue;
+        }
+        const Run& run = scene_.runs[std::size_t(shape.run)];
+        if (!shape.cuttable || run.key.texture == nullptr || run.key.solid) {
+            return false;
+        }
+        // Cuttable quads lie on whole pixels in one colour.
+        const SDL_Vertex* v = &scene_.vertices[std::size_t(shape.firstVertex)];
+        const bool opaque = run.key.blend == SDL_BLENDMODE_NONE ||
+                            (run.key.blend == SDL_BLENDMODE_BLEND && run.key.texture->Opaque() &&
+                             v[0].color.a == 255);
+        const SDL_Rect covered = Intersection({int(v[0].position.x), int(v[0].position.y),
+                                               int(v[2].position.x - v[0].position.x),
+                                               int(v[2].position.y - v[0].position.y)},
+                                              run.clip);
+        return opaque && Inside(area, covered);
+    }
+    return false;
 }
 
 void QuadBatch::ReplayWithin(const SDL_Rect& area) {

@@ -13,19 +13,21 @@
 // Replay draws what was recorded so far; StopRecording goes back to drawing
 // at once and forgets both recordings (texture contents may have changed).
 //
-// Changed areas: ChangedArea compares the recording with the last one quad
-// by quad and gives the frame rectangle that holds every difference, so that
-// only that part needs drawing again (ReplayWithin). The rectangle is grown
+// Changed areas: ChangedAreas compares the recording with the last one quad
+// by quad and gives the frame rectangles that hold every difference, so that
+// only those parts need drawing again (ReplayWithin). The rectangles are grown
 // until no quad that SDL might draw differently when cut (stretched, turned,
-// off the pixel grid, shaded) is cut by it: inside it the pixels come out as
-// a whole replay would make them, and outside it nothing changed.
+// off the pixel grid, shaded) is cut by them: inside them the pixels come out
+// as a whole replay would make them, and outside them nothing changed.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace SdlRender {
 
+class AreaSet;
 class SdlTexture;
 
 struct BatchKey {
@@ -51,6 +53,12 @@ public:
     // stretched one-pixel texture vanishes). Other quads are left to SDL's
     // clip, which the caller sets as well.
     void SetClip(const SDL_Rect& clip) { clip_ = clip; }
+    // Solid quads on whole pixels in one colour, copied or blended, are
+    // drawn as filled rectangles, not as the stretched one-pixel texture: for SDL's software
+    // renderer, whose fills are several times faster than its stretched
+    // copies and come out the same (also when cut, so they never make a
+    // changed area grow).
+    void SetRectangleFills(bool fills) { fills_ = fills; }
 
     // Corners in drawing order top-left, top-right, bottom-right,
     // bottom-left (two triangles share the diagonal top-left to
@@ -72,9 +80,15 @@ public:
     void Replay();
     enum class Change { None, Area, Everything };
     // How the recording (after a Flush) differs from the last one; for Area,
-    // the frame rectangle to draw again. Everything when there is no last
-    // one, or when the area would be most of the frame.
+    // the frame rectangles to draw again. Everything when there is no last
+    // one, or when the areas would be most of the frame.
+    Change ChangedAreas(SDL_Rect frame, AreaSet& areas) const;
+    // The same, with the rectangle that holds all the areas.
     Change ChangedArea(SDL_Rect frame, SDL_Rect& area) const;
+    // Whether the recording's first quad that reaches into the area covers
+    // all of it with opaque pixels (a picture behind everything): clearing
+    // the area first would be wasted.
+    bool CoversOpaquely(const SDL_Rect& area) const;
     // Replays, within the area only, the quads that reach into it (the
     // caller has cleared it); the SDL clip is left at the last run's.
     void ReplayWithin(const SDL_Rect& area);
@@ -83,8 +97,6 @@ public:
     void StopRecording();
 
     bool Empty() const { return vertices_.empty(); }
-    // Whether the collected quads use the texture.
-    bool Uses(const SdlTexture* texture) const { return !Empty() && key_.texture == texture; }
     // SDL_RenderGeometry calls made so far.
     long long Flushes() const { return flushes_; }
 
@@ -109,6 +121,8 @@ private:
         // SDL draws the part within any clip exactly as that part of the
         // whole: an unstretched, unturned copy on whole pixels, one colour.
         bool cuttable;
+        // Equal shapes have equal hashes.
+        std::uint64_t hash;
     };
     struct Scene {
         std::vector<Run> runs;
@@ -119,6 +133,11 @@ private:
     };
     void Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount);
+    void DrawGeometry(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount);
+    // The quad's rectangle when it can be filled: four corners from
+    // vertex first on whole pixels in one colour.
+    bool Fillable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect) const;
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.
@@ -135,6 +154,7 @@ private:
     std::vector<Shape> shapes_;
     long long flushes_ = 0;
     bool recording_ = false;
+    bool fills_ = false;
     Scene scene_;
     Scene last_;
 };

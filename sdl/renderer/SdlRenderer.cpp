@@ -83,6 +83,7 @@ bool SdlRenderer::Initialize(int width, int height, int, Platform::WindowHandle 
     SDL_GetRendererInfo(renderer_, &info);
     accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     software_ = std::strcmp(info.name, "software") == 0;
+    batch_.SetRectangleFills(software_);
     // SDL's software renderer reports the vsync asked for but never waits:
     // the shell paces it.
     vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -154,8 +155,20 @@ bool SdlRenderer::CreateFrame(int width, int height) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                               height);
+    // SDL's software renderer copies the frame into the window's surface at
+    // every Present: in the surface's own format that is a plain copy of
+    // lines, in any other a conversion of every pixel. The frame's alpha is
+    // never shown, so an opaque format draws the same picture.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (software_) {
+        const Uint32 surface = SDL_GetWindowPixelFormat(Platform::SdlWindowOf(window_));
+        if (surface == SDL_PIXELFORMAT_RGB888) {
+            format = surface;
+        }
+    }
+    frameFormat_ = format;
+    copies_.SetOpaqueFormat(format);
+    frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (frame_ == nullptr) {
         NRV::DebugPrint("SdlRenderer::CreateFrame %d x %d: %s", width, height, SDL_GetError());
         width_ = height_ = 0;
@@ -218,6 +231,7 @@ void SdlRenderer::Release() {
     assets_.Release();
     batch_.Discard();
     inScene_ = false;
+    copies_.Clear();
     fonts_.clear();
     defaultFont_.reset();
     white_.reset();
@@ -259,6 +273,12 @@ bool SdlRenderer::BeginScene() {
         NRV::DebugPrint("SdlRenderer::BeginScene %s", SDL_GetError());
         return false;
     }
+    if (copies_.Full()) {
+        // Room for the copies this scene needs; the last scene's go with
+        // the rest, so it cannot be compared with.
+        copies_.Clear();
+        texturesChanged_ = true;
+    }
     // The frame is cleared and drawn at EndScene, and only when the scene
     // differs from the one before.
     batch_.BeginRecording();
@@ -291,25 +311,25 @@ void SdlRenderer::DrawRecorded() {
 void SdlRenderer::EndScene() {
     batch_.Flush();
     if (batch_.Recording()) {
-        SDL_Rect area{0, 0, 0, 0};
+        AreaSet areas;
         const QuadBatch::Change change = texturesChanged_
                                              ? QuadBatch::Change::Everything
-                                             : batch_.ChangedArea({0, 0, width_, height_}, area);
+                                             : batch_.ChangedAreas({0, 0, width_, height_}, areas);
         if (change == QuadBatch::Change::Everything) {
             ClearFrame();
             batch_.Replay();
             dirtyAll_ = true;
         } else if (change == QuadBatch::Change::Area) {
-            SDL_RenderSetClipRect(renderer_, &area);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &area);
-            batch_.ReplayWithin(area);
-            SDL_Rect both = area;
-            if (dirty_.w > 0 && dirty_.h > 0) {
-                SDL_UnionRect(&dirty_, &area, &both);
+            for (const SDL_Rect& area : areas.Areas()) {
+                if (!batch_.CoversOpaquely(area)) {
+                    SDL_RenderSetClipRect(renderer_, &area);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                    SDL_RenderFillRect(renderer_, &area);
+                }
+                batch_.ReplayWithin(area);
+                dirty_.Add(area);
             }
-            dirty_ = both;
         }
         if (change != QuadBatch::Change::None) {
             sceneChanged_ = true;
@@ -349,7 +369,7 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool presented = dirtyOnly && PresentDirty(mapping);
     dirtyAll_ = false;
-    dirty_ = SDL_Rect{0, 0, 0, 0};
+    dirty_.Clear();
     if (presented) {
         return;
     }
@@ -390,24 +410,27 @@ bool SdlRenderer::PresentDirty(const Platform::ClientMapping& mapping) {
         mapping.viewHeight % height_ != 0) {
         return false;
     }
-    if (dirty_.w <= 0 || dirty_.h <= 0) {
+    if (dirty_.Empty()) {
         return true; // drawn, but nothing of it differs
     }
-    // The frame at a whole-number scale: the rectangle maps exactly, and
+    // The frame at a whole-number scale: the rectangles map exactly, and
     // the rest of the window keeps what it shows.
     const int scale = mapping.viewWidth / width_;
-    SDL_Rect to{mapping.viewX + dirty_.x * scale, mapping.viewY + dirty_.y * scale,
-                dirty_.w * scale, dirty_.h * scale};
     if (frameScale_ != SDL_ScaleModeNearest) {
         SDL_RenderFlush(renderer_);
         SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
         frameScale_ = SDL_ScaleModeNearest;
     }
-    SDL_RenderCopy(renderer_, frame_, &dirty_, &to);
+    std::vector<SDL_Rect> shown;
+    for (const SDL_Rect& area : dirty_.Areas()) {
+        shown.push_back({mapping.viewX + area.x * scale, mapping.viewY + area.y * scale,
+                         area.w * scale, area.h * scale});
+        SDL_RenderCopy(renderer_, frame_, &area, &shown.back());
+    }
     SDL_RenderFlush(renderer_);
     // The software renderer draws into the window's surface; this shows the
-    // rectangle of it, as SDL_RenderPresent shows the whole.
-    if (SDL_UpdateWindowSurfaceRects(window, &to, 1) != 0) {
+    // rectangles of it, as SDL_RenderPresent shows the whole.
+    if (SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size())) != 0) {
         NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
     }
     return true;

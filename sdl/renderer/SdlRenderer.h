@@ -13,9 +13,9 @@
 // are smoothed.
 // A scene is recorded between BeginScene and EndScene and drawn into the
 // frame (cleared to opaque black first) at EndScene only when it differs
-// from the scene before, and then only within the rectangle that holds the
-// differences (QuadBatch::ChangedArea; the picture is the same as a whole
-// drawing's). A Present after an unchanged scene shows nothing new and
+// from the scene before, and then only within the few rectangles that hold
+// the differences (QuadBatch::ChangedAreas; the picture is the same as a
+// whole drawing's). A Present after an unchanged scene shows nothing new and
 // returns at once, unless the window was exposed or the picture's place
 // changed; with SDL's software renderer at a whole-number scale it hands
 // the window only the rectangles drawn since the last Present. Changing or
@@ -40,6 +40,10 @@
 // run of consecutive quads with the same texture, blend mode and filter
 // (QuadBatch). Texts are quads from a glyph atlas (GlyphFont). Blend modes
 // and states: RendererStates.h.
+// With SDL's software renderer, which draws on the CPU, the frame has the
+// window surface's format, a section drawn at another size or tinted is
+// drawn as an unscaled copy made once (ScaledCopies), and one-colour boxes
+// on whole pixels are filled: the same picture at a fraction of the cost.
 //
 // Media assets: with a registry that holds "AssetLoader", Initialize
 // attaches to every Image asset its texture, to every ImageSection its
@@ -61,8 +65,10 @@
 
 #include "platform/ClientMapping.h"
 #include "plugins/XRenderer.h"
+#include "sdl/renderer/AreaSet.h"
 #include "sdl/renderer/AssetAttachments.h"
 #include "sdl/renderer/QuadBatch.h"
+#include "sdl/renderer/ScaledCopies.h"
 
 #include <SDL.h>
 
@@ -141,6 +147,8 @@ public:
     bool Accelerated() const { return accelerated_; }
     // SDL_RenderGeometry calls so far (batching made visible).
     long long GeometryCalls() const { return batch_.Flushes(); }
+    // Section copies made for drawing at another size or colour.
+    std::size_t ScaledCopyCount() const { return copies_.Count(); }
     // Scenes drawn into the frame so far (unchanged ones are not).
     long long ScenesDrawn() const { return scenesDrawn_; }
     // Pictures handed to the window so far.
@@ -191,11 +199,18 @@ private:
     // coordinates, turned by its rotation.
     void AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* texture,
                         const Zandrel::tImageSection& section, SDL_Color colour);
+    // Adds an unturned, nearest-filtered quad as an unscaled copy of its
+    // section at the size and place SDL's software renderer gives it;
+    // false when it is not such a quad or no copy can be had.
+    bool AddScaledCopy(const SDL_FPoint corners[4], SdlTexture& texture,
+                       const Zandrel::tImageSection& section, SDL_Color colour);
 
     Platform::WindowHandle window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
     SDL_ScaleMode frameScale_ = SDL_ScaleModeNearest;
+    // The frame's pixel format; opaque pictures are kept in it as well.
+    Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
     NRV::IEnvironment* registry_ = nullptr;
     bool accelerated_ = false;
     bool vsync_ = false;
@@ -210,9 +225,9 @@ private:
     // SDL's software renderer, drawing into the window's surface.
     bool software_ = false;
     // What was drawn into the frame since the last Present: everything, or
-    // the frame rectangle dirty_.
+    // the frame rectangles dirty_.
     bool dirtyAll_ = true;
-    SDL_Rect dirty_{0, 0, 0, 0};
+    AreaSet dirty_;
     long long scenesDrawn_ = 0;
     long long framesPresented_ = 0;
     // Source, target and the window's view of the picture last presented.
@@ -246,6 +261,8 @@ private:
     std::vector<std::unique_ptr<GlyphFont>> fonts_;
     AssetAttachments assets_;
     QuadBatch batch_;
+    // SDL's software renderer only.
+    ScaledCopies copies_;
 };
 
 } // namespace SdlRender

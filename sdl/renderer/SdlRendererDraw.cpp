@@ -99,6 +99,10 @@ void SdlRenderer::AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* textur
                               {section.Right, section.Bottom},
                               {section.Left, section.Bottom}};
     const int turns = int(section.Flags & 3);
+    if (turns == 0 && software_ && Filter() == SDL_ScaleModeNearest &&
+        AddScaledCopy(corners, *texture, section, colour)) {
+        return;
+    }
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = {corners[i], colour, uv[(i - turns + 4) % 4]};
@@ -108,6 +112,56 @@ void SdlRenderer::AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* textur
     } else {
         batch_.AddFan({texture, Blend(), Filter()}, vertices);
     }
+}
+
+bool SdlRenderer::AddScaledCopy(const SDL_FPoint c[4], SdlTexture& texture,
+                                const Zandrel::tImageSection& section, SDL_Color colour) {
+    const float width = c[1].x - c[0].x;
+    const float height = c[3].y - c[0].y;
+    const bool aligned = c[1].y == c[0].y && c[2].x == c[1].x && c[2].y == c[3].y &&
+                         c[3].x == c[0].x && width > 0 && height > 0 && std::fabs(c[0].x) < 1e6f &&
+                         std::fabs(c[0].y) < 1e6f && width < 1e6f && height < 1e6f;
+    if (!aligned) {
+        return false;
+    }
+    const float texelX = section.Left * float(texture.Width());
+    const float texelY = section.Top * float(texture.Height());
+    const float texelW = (section.Right - section.Left) * float(texture.Width());
+    const float texelH = (section.Bottom - section.Top) * float(texture.Height());
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    if (!whole(texelX) || !whole(texelY) || !whole(texelW) || !whole(texelH)) {
+        return false;
+    }
+    const SDL_Rect texels{int(std::round(texelX)), int(std::round(texelY)), int(std::round(texelW)),
+                          int(std::round(texelH))};
+    // The pixels from the one the left (top) edge falls in to the one before
+    // the right (bottom) edge's: neighbouring cells off the pixel grid meet
+    // without a gap or an overlap (SDL's software renderer, cutting position
+    // and size separately, leaves a gap every few cells drawn at 21.33
+    // pixels). Float noise next to a whole pixel counts as that pixel.
+    auto pixel = [](float v) {
+        const float nearest = std::round(v);
+        return int(std::fabs(v - nearest) < 1e-3f ? nearest : std::floor(v));
+    };
+    const int left = pixel(c[0].x), top = pixel(c[0].y);
+    const SDL_Rect place{left, top, pixel(c[1].x) - left, pixel(c[3].y) - top};
+    const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+    if (place.w <= 0 || place.h <= 0 || (place.w == texels.w && place.h == texels.h && !tinted)) {
+        return false;
+    }
+    SdlTexture* copy = copies_.Get(renderer_, texture, texels, place.w, place.h, colour);
+    if (copy == nullptr) {
+        return false;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    const float x0 = float(place.x), y0 = float(place.y);
+    const float x1 = float(place.x + place.w), y1 = float(place.y + place.h);
+    const SDL_Vertex vertices[4] = {{{x0, y0}, white, {0, 0}},
+                                    {{x1, y0}, white, {1, 0}},
+                                    {{x1, y1}, white, {1, 1}},
+                                    {{x0, y1}, white, {0, 1}}};
+    batch_.AddQuad({copy, Blend(), SDL_ScaleModeNearest}, vertices);
+    return true;
 }
 
 BatchKey SdlRenderer::Untextured() const {

@@ -128,10 +128,10 @@ void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
     if (inScene_) {
         DrawRecorded();
     }
-    if (batch_.Uses(own)) {
-        batch_.Flush();
-    }
+    // Collected quads may use the texture or a copy made from it.
+    batch_.Flush();
     texturesChanged_ = true;
+    copies_.Forget(own);
     if (stageTexture_ == texture) {
         stageTexture_ = nullptr;
     }
@@ -155,10 +155,10 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
     if (inScene_) {
         DrawRecorded();
     }
-    if (batch_.Uses(own)) {
-        batch_.Flush();
-    }
+    // Collected quads may use the texture or a copy made from it.
+    batch_.Flush();
     texturesChanged_ = true;
+    copies_.Forget(own);
     if (own->Handle() == nullptr) {
         // Filled before it was first drawn: the file is not needed.
         own->Adopt(NewSdlTexture(own->Width(), own->Height(), true), own->Format());
@@ -182,6 +182,28 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
         NRV::DebugPrint("SdlRenderer::FillTexture Image %d x %d cut to the texture's %d x %d",
                         image.Width(), image.Height(), own->Width(), own->Height());
     }
+    Uint32 held = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(own->Handle(), &held, nullptr, nullptr, nullptr);
+    if (held != SDL_PIXELFORMAT_ARGB8888) {
+        // Kept without alpha as an opaque picture: new pixels may have
+        // alpha. The old ones are copied over, for a fill of a part.
+        SDL_Texture* withAlpha =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              own->Width(), own->Height());
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (withAlpha == nullptr || SDL_SetRenderTarget(renderer_, withAlpha) != 0) {
+            NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
+            if (withAlpha != nullptr) {
+                SDL_DestroyTexture(withAlpha);
+            }
+            return false;
+        }
+        SDL_SetTextureBlendMode(own->Handle(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, own->Handle(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        ApplyClip();
+        own->Adopt(withAlpha, own->Format());
+    }
     SDL_Rect area{0, 0, width, height};
     if (SDL_UpdateTexture(own->Handle(), &area, rows.pixels, rows.pitch) != 0) {
         NRV::DebugPrint("SdlRenderer::FillTexture %s", SDL_GetError());
@@ -189,6 +211,18 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
     }
     own->SetOpaque(width == own->Width() && height == own->Height() &&
                    AllOpaque(rows, image.Width(), image.Height()));
+    if (own->Opaque() && frameFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+        // An opaque picture in the frame's format is drawn by copying lines
+        // (SDL's software renderer converts every pixel otherwise).
+        SDL_Texture* plain = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STATIC,
+                                               own->Width(), own->Height());
+        if (plain != nullptr && SDL_UpdateTexture(plain, nullptr, rows.pixels, rows.pitch) == 0) {
+            own->Adopt(plain, own->Format());
+            own->SetOpaque(true);
+        } else if (plain != nullptr) {
+            SDL_DestroyTexture(plain);
+        }
+    }
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "sdl/renderer/QuadBatch.h"
 
+#include "sdl/renderer/AreaSet.h"
 #include "sdl/renderer/SdlTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -93,6 +95,174 @@ TEST_F(QuadBatchTest, TheChangedAreaHoldsEveryDifferenceAndNoCutStretchedQuad) {
             EXPECT_EQ(area.h, c.area.h) << c.name;
         }
     }
+}
+
+// Two quads moving far apart over a still background: two areas, and the
+// still picture between them is not drawn again.
+TEST_F(QuadBatchTest, ChangesFarApartGiveAreasOfTheirOwn) {
+    const Quad background{0, 0, 256, 256};
+    const Quad still{100, 100, 32, 32};
+    SDL_Rect area;
+    EXPECT_EQ(Record({background, {10, 10, 8, 8}, still, {10, 200, 8, 8}}, area),
+              Change::Everything);
+    batch.BeginRecording();
+    for (const Quad& q : {background, Quad{12, 10, 8, 8}, still, Quad{12, 200, 8, 8}}) {
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex corners[4] = {{{q.x, q.y}, white, {0, 0}},
+                                       {{q.x + q.w, q.y}, white, {q.w / 256, 0}},
+                                       {{q.x + q.w, q.y + q.h}, white, {q.w / 256, q.h / 256}},
+                                       {{q.x, q.y + q.h}, white, {0, q.h / 256}}};
+        batch.AddQuad(key, corners);
+    }
+    batch.Flush();
+    SdlRender::AreaSet areas;
+    ASSERT_EQ(batch.ChangedAreas(FRAME, areas), Change::Area);
+    ASSERT_EQ(areas.Areas().size(), 2u);
+    EXPECT_TRUE(
+        SDL_RectEquals(&areas.Areas()[0], std::array<SDL_Rect, 1>{{{9, 9, 12, 10}}}.data()));
+    EXPECT_TRUE(
+        SDL_RectEquals(&areas.Areas()[1], std::array<SDL_Rect, 1>{{{9, 199, 12, 10}}}.data()));
+    batch.EndRecording();
+}
+
+// The frame is cleared before a partial redraw only when nothing opaque
+// is drawn first over all of the area.
+TEST_F(QuadBatchTest, AnOpaquePictureFirstUnderTheAreaSparesClearingIt) {
+    SdlRender::SdlTexture picture{nullptr, 256, 256, 7};
+    picture.SetOpaque(true);
+    const BatchKey opaque{&picture, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, false};
+    struct Case {
+        const char* name;
+        BatchKey first;
+        Uint8 alpha;
+        SDL_Rect area;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"inside the picture", opaque, 255, {10, 10, 50, 50}, true},
+        {"reaching past it", opaque, 255, {200, 10, 100, 50}, false},
+        {"translucent texels", key, 255, {10, 10, 50, 50}, false},
+        {"drawn translucent", opaque, 128, {10, 10, 50, 50}, false},
+        {"copied, whatever its texels",
+         {&texture, SDL_BLENDMODE_NONE},
+         255,
+         {10, 10, 50, 50},
+         true},
+    };
+    for (const Case& c : cases) {
+        batch.StopRecording();
+        batch.BeginRecording();
+        const SDL_Color colour{255, 255, 255, c.alpha};
+        const SDL_Vertex corners[4] = {{{0, 0}, colour, {0, 0}},
+                                       {{256, 0}, colour, {1, 0}},
+                                       {{256, 256}, colour, {1, 1}},
+                                       {{0, 256}, colour, {0, 1}}};
+        batch.AddQuad(c.first, corners);
+        batch.Flush();
+        EXPECT_EQ(batch.CoversOpaquely(c.area), c.covered) << c.name;
+        batch.EndRecording();
+    }
+}
+
+// Solid quads: the one-pixel white texture stretched and tinted.
+SDL_Vertex SolidCorner(float x, float y, SDL_Color colour) {
+    return {{x, y}, colour, {0, 0}};
+}
+
+void AddSolid(QuadBatch& batch, const BatchKey& key, SDL_FRect r, SDL_Color colour) {
+    const SDL_Vertex corners[4] = {
+        SolidCorner(r.x, r.y, colour), SolidCorner(r.x + r.w, r.y, colour),
+        SolidCorner(r.x + r.w, r.y + r.h, colour), SolidCorner(r.x, r.y + r.h, colour)};
+    batch.AddQuad(key, corners);
+}
+
+// A shade over the whole frame and a moved tile: with rectangle fills the
+// shade is cut exactly, so only the tile's area is drawn again.
+TEST_F(QuadBatchTest, FilledSolidQuadsOnWholePixelsDoNotGrowTheChangedArea) {
+    SdlRender::SdlTexture white{nullptr, 1, 1, 7};
+    const BatchKey solid{&white, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, true};
+    struct Case {
+        const char* name;
+        bool fills;
+        SDL_FRect shade;
+        Change change;
+    };
+    const Case cases[] = {
+        {"filled", true, {0, 0, 640, 480}, Change::Area},
+        {"stretched texture", false, {0, 0, 640, 480}, Change::Everything},
+        {"filled, off the pixel grid", true, {0, 0.5f, 640, 479}, Change::Everything},
+    };
+    for (const Case& c : cases) {
+        batch.StopRecording();
+        batch.SetRectangleFills(c.fills);
+        Change change = Change::None;
+        SDL_Rect area{0, 0, 0, 0};
+        for (float x : {300.0f, 310.0f}) {
+            batch.BeginRecording();
+            const Quad tile{x, 300, 32, 32};
+            const SDL_Color white{255, 255, 255, 255};
+            const SDL_Vertex corners[4] = {{{tile.x, tile.y}, white, {0, 0}},
+                                           {{tile.x + 32, tile.y}, white, {0.125f, 0}},
+                                           {{tile.x + 32, tile.y + 32}, white, {0.125f, 0.125f}},
+                                           {{tile.x, tile.y + 32}, white, {0, 0.125f}}};
+            batch.AddQuad(key, corners);
+            AddSolid(batch, solid, c.shade, {0, 0, 0, 128});
+            batch.Flush();
+            change = batch.ChangedArea(FRAME, area);
+            batch.EndRecording();
+        }
+        EXPECT_EQ(change, c.change) << c.name;
+    }
+}
+
+// Fills must put the colours the stretched one-pixel texture puts, in
+// every blend mode and in drawing order with quads that cannot be filled.
+TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 opaqueWhite = 0xFFFFFFFF;
+    SDL_UpdateTexture(sdl, nullptr, &opaqueWhite, 4);
+    SdlRender::SdlTexture white{sdl, 1, 1, 7};
+    auto draw = [&](bool fills) {
+        QuadBatch batch(renderer);
+        batch.SetRectangleFills(fills);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        for (int y = 0; y < 48; ++y) {
+            SDL_SetRenderDrawColor(renderer, Uint8(y * 5), Uint8(200 - y * 3), 77, 255);
+            SDL_RenderDrawLine(renderer, 0, y, 63, y);
+        }
+        const struct {
+            SDL_BlendMode blend;
+            SDL_FRect place;
+            SDL_Color colour;
+        } quads[] = {
+            {SDL_BLENDMODE_NONE, {2, 2, 20, 10}, {200, 30, 40, 255}},
+            {SDL_BLENDMODE_BLEND, {10, 5, 40, 30}, {32, 15, 5, 160}},
+            {SDL_BLENDMODE_BLEND, {12.5f, 7, 9, 9}, {250, 250, 0, 90}}, // not on the grid
+            {SDL_BLENDMODE_BLEND, {20, 20, 30, 20}, {0, 0, 0, 128}},
+            {SDL_BLENDMODE_ADD, {0, 30, 64, 10}, {60, 70, 80, 200}},
+        };
+        for (const auto& q : quads) {
+            AddSolid(batch, {&white, q.blend, SDL_ScaleModeNearest, true}, q.place, q.colour);
+        }
+        batch.Flush();
+        std::vector<Uint32> pixels(64 * 48);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4);
+        return pixels;
+    };
+    const std::vector<Uint32> stretched = draw(false);
+    const std::vector<Uint32> filled = draw(true);
+    int differing = 0;
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        differing += (filled[i] & 0xFFFFFF) != (stretched[i] & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace

@@ -468,6 +468,38 @@ TEST_F(SdlRendererTest, OpaqueFormatsIgnoreTheImagesAlpha) {
     EXPECT_EQ(shot.Rgb(14, 13), 0u);
 }
 
+// An opaque picture may be kept without alpha; filled again in part with
+// translucent pixels, it must blend there and keep the rest.
+TEST_F(SdlRendererTest, APictureRefilledWithTranslucentPixelsBlends) {
+    Zandrel::tImageSection section;
+    section.Texture = SolidTexture(0xFF0000FFu);
+    section.UpdateCoordinates();
+    for (std::uint32_t argb : {0xFF0000FFu, 0x800000FFu}) {
+        if (argb != 0xFF0000FFu) {
+            NRV::Graphic::ImageData image;
+            image.CreateData(2, 4, NRV::Graphic::IDF_A8R8G8B8);
+            for (int y = 0; y < 4; ++y) {
+                auto* line = reinterpret_cast<std::uint32_t*>(image.LineData(y));
+                std::fill(line, line + 2, argb);
+            }
+            ASSERT_TRUE(renderer->FillTexture(section.Texture, image));
+        }
+        ASSERT_TRUE(renderer->BeginScene());
+        Background(0xFFFF0000u);
+        renderer->SetBlendMode(SdlRender::BLEND_ALPHA_TEXTURED);
+        renderer->DrawSection(10, 10, section, 0xFFFFFFFF, -1, -1, 0);
+        const SdlTest::Picture shot = Shot();
+        const std::uint32_t shown = shot.Rgb(11, 11);
+        EXPECT_EQ(shot.Rgb(13, 11), 0x0000FFu) << "outside the fill";
+        if (argb == 0xFF0000FFu) {
+            EXPECT_EQ(shown, 0x0000FFu);
+        } else {
+            EXPECT_NEAR(int(shown >> 16), 0x7F, 1) << "half the red background shows";
+            EXPECT_NEAR(int(shown & 0xFF), 0x80, 1);
+        }
+    }
+}
+
 // A scene that changed in part is drawn again only where it changed; the
 // frame must come out as a drawing of the whole scene would make it.
 TEST_F(SdlRendererTest, PartlyChangedScenesComeOutAsWholeDrawings) {
