@@ -1,0 +1,119 @@
+#include "Common/Grafik/ImageData.h"
+#include "platform/DebugOutput.h"
+#include "platform/Window.h"
+#include "sdl/renderer/RendererStates.h"
+#include "sdl/renderer/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The plug-in's code used directly, where its counters and debug messages
+// show what the interface does not.
+TEST(SdlRendererBatchTest, RunsOfOneTextureGoOutInOneGeometryCall) {
+    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
+                                           0, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SdlRender::SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    Zandrel::tImageSection a, b;
+    a.Texture = renderer.CreateTexture(8, 8, 7);
+    b.Texture = renderer.CreateTexture(8, 8, 7);
+    a.UpdateCoordinates();
+    b.UpdateCoordinates();
+
+    ASSERT_TRUE(renderer.BeginScene());
+    long long before = renderer.GeometryCalls();
+    for (int i = 0; i < 100; ++i) {
+        renderer.DrawSection(float(i), 0, a, 0xFFFFFFFF, -1, -1, 0);
+    }
+    renderer.EndScene();
+    EXPECT_EQ(renderer.GeometryCalls() - before, 1);
+
+    ASSERT_TRUE(renderer.BeginScene());
+    before = renderer.GeometryCalls();
+    for (int i = 0; i < 10; ++i) {
+        renderer.DrawSection(float(i), 0, i % 2 == 0 ? a : b, 0xFFFFFFFF, -1, -1, 0);
+    }
+    renderer.SetBlendMode(SdlRender::BLEND_ADDITIVE);
+    renderer.DrawSection(0, 0, b, 0xFFFFFFFF, -1, -1, 0);
+    renderer.EndScene();
+    EXPECT_EQ(renderer.GeometryCalls() - before, 11);
+    renderer.Release();
+}
+
+TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
+    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
+                                           0, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SdlRender::SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    Zandrel::tImageSection section;
+    section.Texture = renderer.CreateTexture(8, 8, 7);
+    section.UpdateCoordinates();
+    NRV::Graphic::ImageData red;
+    red.CreateData(8, 8, NRV::Graphic::IDF_A8R8G8B8);
+    for (int y = 0; y < 8; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(red.LineData(y));
+        std::fill(line, line + 8, 0xFFFF0000u);
+    }
+
+    struct Step {
+        const char* name;
+        float x;     // below 0: the scene draws nothing
+        bool refill; // the texture's pixels change before the scene
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"first scene", 10, false, true},           {"the same again", 10, false, false},
+        {"moved by a pixel", 11, false, true},      {"still again", 11, false, false},
+        {"same quads, new pixels", 11, true, true}, {"an empty scene", -1, false, true},
+        {"empty again", -1, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.refill) {
+            ASSERT_TRUE(renderer.FillTexture(section.Texture, red));
+        }
+        const long long drawn = renderer.ScenesDrawn();
+        const long long presented = renderer.FramesPresented();
+        ASSERT_TRUE(renderer.BeginScene());
+        if (step.x >= 0) {
+            renderer.DrawSection(step.x, 20, section, 0xFFFFFFFF, -1, -1, 0);
+        }
+        renderer.EndScene();
+        renderer.Present(nullptr, nullptr);
+        EXPECT_EQ(renderer.ScenesDrawn() - drawn, step.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.FramesPresented() - presented, step.drawn ? 1 : 0);
+        // Nothing shown, or SDL's software renderer, which never waits
+        // for the refresh: either way the shell paces itself.
+        EXPECT_FALSE(renderer.PresentWaitedForRefresh());
+    }
+    // A frame of a new size holds no scene yet: the same (empty) one is drawn.
+    renderer.SetDisplayMode(320, 240, 0, 0);
+    const long long drawn = renderer.ScenesDrawn();
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.EndScene();
+    EXPECT_EQ(renderer.ScenesDrawn() - drawn, 1);
+    renderer.Release();
+}
+
+TEST(SdlRendererMessagesTest, FailuresAreReported) {
+    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererMessages", 0,
+                                           nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SdlRender::SdlRenderer renderer;
+    NRV::DebugCapture capture;
+    EXPECT_FALSE(renderer.Initialize(640, 480, 16, nullptr, false, nullptr));
+    EXPECT_TRUE(capture.Contains("SdlRenderer::Initialize No window"));
+    ASSERT_TRUE(renderer.Initialize(640, 480, 16, window.get(), false, nullptr));
+    EXPECT_EQ(renderer.CreateTexture(8, 8, 10), nullptr);
+    EXPECT_TRUE(capture.Contains("SdlRenderer::CreateTexture Unknown format 10"));
+    EXPECT_FALSE(renderer.SaveScreenshot("/nonexistent-folder/shot1.tga"));
+    EXPECT_TRUE(capture.Contains("SdlRenderer::SaveScreenshot /nonexistent-folder/shot1.tga"));
+    renderer.Release();
+}
+
+} // namespace
