@@ -4,12 +4,9 @@
 
 namespace Platform {
 
-namespace {
-constexpr int LARGE_BLOCK_BYTES = 128 * 1024;
-}
-
 void KeepLargeBlocksOutOfHeap() {
 #ifndef TINMARCH_SANITIZED
+    constexpr int LARGE_BLOCK_BYTES = 128 * 1024;
     // Setting the thresholds at all ends glibc's moving of them.
     mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
     mallopt(M_TRIM_THRESHOLD, LARGE_BLOCK_BYTES);
