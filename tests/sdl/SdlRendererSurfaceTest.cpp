@@ -91,4 +91,33 @@ TEST(SdlRendererSurfaceTest, TheWindowsSurfaceIsTheFrameWhileTheWindowHasItsSize
     renderer.Release();
 }
 
+TEST(SdlRendererSurfaceTest, PresentingAPartMovesThePictureIntoAFrameTexture) {
+    Platform::MessageQueue::Clear();
+    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererSurface", 0,
+                                           nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SDL_Window* sdl = Platform::SdlWindowOf(window.get());
+    SdlRender::SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    if (!renderer.DrawsIntoWindow()) {
+        GTEST_SKIP() << "not drawing into the window's surface";
+    }
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.SetBlendMode(SdlRender::BLEND_OPAQUE_COLOUR);
+    renderer.DrawBox(0, 0, 320, 480, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0);
+    renderer.EndScene();
+    renderer.Present(nullptr, nullptr);
+
+    // The left half shown over the whole window.
+    const Zandrel::tRect left{0, 0, 320, 480};
+    renderer.Present(&left, nullptr);
+    EXPECT_FALSE(renderer.DrawsIntoWindow());
+    EXPECT_EQ(SurfaceRgb(sdl, 600, 10), 0xFF0000u);
+    // Later scenes are drawn into the texture as well.
+    ASSERT_TRUE(renderer.BeginScene());
+    renderer.EndScene();
+    EXPECT_FALSE(renderer.DrawsIntoWindow());
+    renderer.Release();
+}
+
 } // namespace
