@@ -124,8 +124,11 @@ int SdlRenderer::WatchWindowEvents(void* self, SDL_Event* event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+            renderer->exposed_ = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             renderer->exposed_ = true;
+            renderer->surfaceLost_ = true;
             break;
         default:
             break;
@@ -155,6 +158,7 @@ bool SdlRenderer::CreateFrame(int width, int height) {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
+    direct_ = false;
     // SDL's software renderer copies the frame into the window's surface at
     // every Present: in the surface's own format that is a plain copy of
     // lines, in any other a conversion of every pixel. The frame's alpha is
@@ -168,25 +172,12 @@ bool SdlRenderer::CreateFrame(int width, int height) {
     }
     frameFormat_ = format;
     copies_.SetOpaqueFormat(format);
-    frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (frame_ == nullptr) {
-        NRV::DebugPrint("SdlRenderer::CreateFrame %d x %d: %s", width, height, SDL_GetError());
+    width_ = width;
+    height_ = height;
+    if (!UseTarget(DirectPossible())) {
         width_ = height_ = 0;
         return false;
     }
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    frameScale_ = SDL_ScaleModeNearest;
-    SDL_SetTextureScaleMode(frame_, frameScale_);
-    width_ = width;
-    height_ = height;
-    // A new frame holds no scene: the next one is drawn whole.
-    texturesChanged_ = true;
-    dirtyAll_ = true;
-    // A new frame starts black rather than with whatever memory it got.
-    SDL_SetRenderTarget(renderer_, frame_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderTarget(renderer_, nullptr);
     return true;
 }
 
@@ -241,6 +232,8 @@ void SdlRenderer::Release() {
         SDL_DestroyTexture(frame_);
         frame_ = nullptr;
     }
+    direct_ = false;
+    partsPresented_ = false;
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -266,9 +259,10 @@ void SdlRenderer::WindowResized() {
 }
 
 bool SdlRenderer::BeginScene() {
-    if (renderer_ == nullptr || frame_ == nullptr) {
+    if (renderer_ == nullptr || !HasTarget()) {
         return false;
     }
+    FollowWindow();
     if (SDL_SetRenderTarget(renderer_, frame_) != 0) {
         NRV::DebugPrint("SdlRenderer::BeginScene %s", SDL_GetError());
         return false;
@@ -343,11 +337,14 @@ void SdlRenderer::EndScene() {
 
 void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* target) {
     presentWaited_ = false;
-    if (renderer_ == nullptr || frame_ == nullptr || window_ == nullptr || !window_->Exists()) {
+    if (renderer_ == nullptr || !HasTarget() || window_ == nullptr || !window_->Exists()) {
         return;
     }
     DrawRecorded();
     batch_.Flush();
+    if (direct_ && (source != nullptr || target != nullptr) && !FrameFromSurface()) {
+        return;
+    }
     const Platform::ClientMapping& mapping = window_->Mapping();
     const Zandrel::tRect none{-1, -1, -1, -1};
     const Zandrel::tRect& was = source != nullptr ? *source : none;
@@ -367,6 +364,10 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     ++framesPresented_;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (direct_) {
+        PresentSurface(dirtyOnly);
+        return;
+    }
     const bool presented = dirtyOnly && PresentDirty(mapping);
     dirtyAll_ = false;
     dirty_.Clear();
@@ -400,40 +401,6 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
         SDL_RenderCopy(renderer_, frame_, &from, &to);
     }
     SDL_RenderPresent(renderer_);
-}
-
-bool SdlRenderer::PresentDirty(const Platform::ClientMapping& mapping) {
-    SDL_Window* window = Platform::SdlWindowOf(window_);
-    if (!software_ || window == nullptr || mapping.Fractional() || width_ <= 0 || height_ <= 0 ||
-        mapping.viewWidth % width_ != 0 ||
-        mapping.viewWidth / width_ != mapping.viewHeight / height_ ||
-        mapping.viewHeight % height_ != 0) {
-        return false;
-    }
-    if (dirty_.Empty()) {
-        return true; // drawn, but nothing of it differs
-    }
-    // The frame at a whole-number scale: the rectangles map exactly, and
-    // the rest of the window keeps what it shows.
-    const int scale = mapping.viewWidth / width_;
-    if (frameScale_ != SDL_ScaleModeNearest) {
-        SDL_RenderFlush(renderer_);
-        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-        frameScale_ = SDL_ScaleModeNearest;
-    }
-    std::vector<SDL_Rect> shown;
-    for (const SDL_Rect& area : dirty_.Areas()) {
-        shown.push_back({mapping.viewX + area.x * scale, mapping.viewY + area.y * scale,
-                         area.w * scale, area.h * scale});
-        SDL_RenderCopy(renderer_, frame_, &area, &shown.back());
-    }
-    SDL_RenderFlush(renderer_);
-    // The software renderer draws into the window's surface; this shows the
-    // rectangles of it, as SDL_RenderPresent shows the whole.
-    if (SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size())) != 0) {
-        NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
-    }
-    return true;
 }
 
 bool SdlRenderer::ToggleFullscreen() {
@@ -498,7 +465,7 @@ void SdlRenderer::ApplyClip() {
     // SDL forgets the clip whenever the target changes.
     SDL_Rect clip{viewport_.X, viewport_.Y, viewport_.Width, viewport_.Height};
     batch_.SetClip(clip);
-    if (renderer_ != nullptr && frame_ != nullptr && SDL_GetRenderTarget(renderer_) == frame_) {
+    if (renderer_ != nullptr && HasTarget() && SDL_GetRenderTarget(renderer_) == frame_) {
         SDL_RenderSetClipRect(renderer_, &clip);
     }
 }
@@ -543,7 +510,7 @@ Zandrel::XFont* SdlRenderer::CreateDefaultFont() {
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& fileName) {
-    if (renderer_ == nullptr || frame_ == nullptr) {
+    if (renderer_ == nullptr || !HasTarget()) {
         NRV::DebugPrint("SdlRenderer::SaveScreenshot Not initialised");
         return false;
     }

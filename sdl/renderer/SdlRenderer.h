@@ -29,6 +29,13 @@
 // that Window::SetClientSize posts from here stays in the plug-in's queue:
 // the shell, which asked for the size, sets its display size itself, and a
 // real resize of the window still reaches it through SDL.
+// With SDL's software renderer, a window of the frame's size and a window
+// surface of the frame's format, the frame is the window's surface itself:
+// drawn straight into it and shown by the rectangles drawn, without a frame
+// texture's memory and copy. The window resized to another size (or full
+// screen) brings the frame texture back, and the next scene is drawn
+// whole into whichever is used; presenting a part of the frame keeps the
+// texture from then on.
 //
 // Coordinates. DrawBox, DrawSection and the texts are in display pixels of
 // the frame. DrawQuad, DrawRect and DrawFrame are in world space: the
@@ -153,6 +160,8 @@ public:
     long long ScenesDrawn() const { return scenesDrawn_; }
     // Pictures handed to the window so far.
     long long FramesPresented() const { return framesPresented_; }
+    // Whether scenes are drawn straight into the window's surface.
+    bool DrawsIntoWindow() const { return direct_; }
 
 private:
     static int WatchWindowEvents(void* self, SDL_Event* event);
@@ -174,6 +183,19 @@ private:
     // flushed whatever drawing uses the texture.
     bool Upload(SdlTexture& texture, const NRV::Graphic::ImageData& image);
     bool CreateFrame(int width, int height);
+    // Whether the window's surface can stand for the frame right now.
+    bool DirectPossible() const;
+    // Draws into the window's surface (true) or the frame texture, made
+    // now if needed; either starts black and the next scene is drawn whole.
+    bool UseTarget(bool direct);
+    // Switches to what the window allows now (software renderer only).
+    void FollowWindow();
+    // Moves the picture from the window's surface into a new frame
+    // texture, for presenting parts of it.
+    bool FrameFromSurface();
+    // Shows the window's surface: whole, or the rectangles drawn.
+    void PresentSurface(bool dirtyOnly);
+    bool HasTarget() const { return frame_ != nullptr || direct_; }
     bool CreateWhite();
     void ResizeFrame(int width, int height);
     void ApplyClip();
@@ -224,6 +246,12 @@ private:
     bool exposed_ = true;
     // SDL's software renderer, drawing into the window's surface.
     bool software_ = false;
+    // Drawing straight into the window's surface; frame_ is null then.
+    bool direct_ = false;
+    // The window was resized: its surface and what it held are gone.
+    bool surfaceLost_ = false;
+    // A part of the frame was presented: the frame texture stays.
+    bool partsPresented_ = false;
     // What was drawn into the frame since the last Present: everything, or
     // the frame rectangles dirty_.
     bool dirtyAll_ = true;
