@@ -46,8 +46,11 @@ SoldierWalk::State SoldierWalk::Begin() const {
     return begin_;
 }
 
-SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const WalkGrid* grid, const State& from,
+SoldierWalk::Outcome SoldierWalk::Walk(Level& level, const WalkGrid* grid, const State& start,
                                        std::vector<Turn>& turns, const Record* record) {
+    // The start is often a snapshot in the very list this walk appends to,
+    // which may move it.
+    const State from = start;
     // Far from any grid the game's clamping of coordinates could matter.
     constexpr std::int32_t NEAR = 1 << 24;
     if (fast_ && grid && grid->Usable() && std::abs(from.Position.X) < NEAR &&

@@ -74,9 +74,9 @@ public:
     State Begin() const;
     std::uint32_t Limit() const { return limit_; }
 
-    // Walks from `from` to the walk's end. turns: the walk's turns, of which
-    // the first from.Turns are kept and later ones replaced.
-    Outcome Walk(Level& level, const WalkGrid* grid, const State& from, std::vector<Turn>& turns,
+    // Walks from `start` to the walk's end. turns: the walk's turns, of which
+    // the first start.Turns are kept and later ones replaced.
+    Outcome Walk(Level& level, const WalkGrid* grid, const State& start, std::vector<Turn>& turns,
                  const Record* record);
 
 private:
