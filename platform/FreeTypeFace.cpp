@@ -274,7 +274,8 @@ bool FreeTypeFace::Render(char32_t codePoint, GlyphPicture& picture) const {
     // Coverage counts from 0 to num_grays - 1; a converted two-level
     // picture holds 0 and 1.
     const int levels = std::max(2, int(source->num_grays));
-    for (int y = 0; y < height; ++y) {
+    // A picture of no width (a damaged font can make one) has no rows to copy.
+    for (int y = 0; y < height && width > 0 && source->buffer != nullptr; ++y) {
         const unsigned char* row = source->buffer + std::ptrdiff_t(y) * source->pitch;
         if (source->pitch < 0) {
             row = source->buffer + std::ptrdiff_t(height - 1 - y) * -source->pitch;
