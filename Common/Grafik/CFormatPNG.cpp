@@ -281,6 +281,13 @@ std::unique_ptr<ImageSet> DecodeSet(const std::uint8_t* data, std::size_t size, 
         DebugPrint("CFormatPNG::Load No PNG signature");
         return nullptr;
     }
+    // libpng reads past unknown chunks ahead of the header; the format puts
+    // the header first, and the size read from it alone must be the decoded one.
+    int width = 0;
+    int height = 0;
+    if (!CFormatPNG::HeaderSize(data, size, width, height)) {
+        return nullptr;
+    }
     PngPicture picture{};
     picture.source = PngSource{data, size, 8};
     if (!ReadPng(&picture)) {

@@ -302,9 +302,14 @@ TEST(PngHostile, DamagedFilesEndTheLoadWithNull) {
     huge[17] = huge[21] = 0;
     huge[18] = huge[22] = 0xEA;
     huge[19] = huge[23] = 0x60;
+    // libpng alone skips an unknown chunk (bad CRC and all) ahead of the header.
+    Bytes chunkBeforeHeader(good.begin(), good.begin() + 8);
+    const std::uint8_t stray[] = {0, 0, 0, 1, 'n', 'n', 'n', 'n', 'n', 0, 0, 0, 0};
+    chunkBeforeHeader.insert(chunkBeforeHeader.end(), std::begin(stray), std::end(stray));
+    chunkBeforeHeader.insert(chunkBeforeHeader.end(), good.begin() + 8, good.end());
     const std::pair<const char*, Bytes> cases[] = {
         {"truncated", truncated}, {"damaged", badCrc}, {"signature", badSignature},
-        {"huge", huge},           {"empty", {}},
+        {"huge", huge},           {"empty", {}},       {"chunk before header", chunkBeforeHeader},
     };
     for (const auto& [name, bytes] : cases) {
         NRV::DebugCapture capture;
