@@ -4,6 +4,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/MessageQueue.h"
 #include "platform/SdlWindow.h"
+#include "platform/SessionBusGuard.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,6 +54,7 @@ bool EnsureSdlVideo() {
     // Closing the last window must not make SDL announce the end of the
     // program: the window procedure decides that on WM_CLOSE.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SessionBusGuard noAutolaunch;
     return Session().Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
