@@ -261,55 +261,12 @@ bool Level::Collide(const Rect& rect, std::uint32_t moveFlags, std::uint32_t& re
         }
     }
 
-    const std::int64_t bottom = rect.Bottom;
     for (const Point& origin : origins) {
         const Tile& tile = TileLayer2D<Tile>::GetTile(origin.X, origin.Y);
-        const std::int64_t top = std::int64_t(CELL_SIZE) * origin.Y;
-        const std::int64_t left = std::int64_t(rect.Left) - std::int64_t(CELL_SIZE) * origin.X;
-        bool hit = false;
-        switch (tile.BlockKind) {
-        case BlockSingle:
-        case BlockLong:
-            if (tile.Color == WATER_COLOR) {
-                result |= HitWater;
-            }
-            hit = true;
-            break;
-        case BlockDiagonal:
-            if (tile.BlockVariant == 0) {
-                hit = bottom > top + 31 - left;
-            } else if (tile.BlockVariant == 1 || tile.BlockVariant == 2) {
-                hit = true;
-            } else if (tile.BlockVariant == 3) {
-                hit = bottom > top + left;
-            }
-            break;
-        case BlockLongDiagonal:
-            if (tile.BlockVariant == 0) {
-                hit = bottom > top + 31 - left / 2;
-            } else if (tile.BlockVariant == 1) {
-                hit = bottom > top + left / 2;
-            } else if (tile.BlockVariant == 2 || tile.BlockVariant == 3) {
-                hit = true;
-            }
-            break;
-        case BlockBridge:
-            hit = true;
-            break;
-        case BlockStairs:
-            // One-way: a slope for units going up them or landing on them,
-            // nothing for units walking down the other side.
-            if (tile.BlockVariant == 0 && (moveFlags & (MoveRight | MoveDown))) {
-                hit = bottom > top + 31 - left;
-            } else if (tile.BlockVariant == 1 && (moveFlags & (MoveLeft | MoveDown))) {
-                hit = bottom > top + left;
-            }
-            break;
-        default:
-            // Rolls and anything unknown never block.
-            break;
-        }
-        if (hit) {
+        bool water = false;
+        if (BlockStops(tile.BlockKind, tile.BlockVariant, origin, tile.Color == WATER_COLOR,
+                       rect.Left, rect.Bottom, moveFlags, water)) {
+            result |= water ? HitWater : 0;
             return true;
         }
     }

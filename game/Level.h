@@ -113,6 +113,58 @@ public:
     // True when rect, moving in the direction of moveFlags, would be inside a
     // block; result receives HitWater.
     bool Collide(const Rect& rect, std::uint32_t moveFlags, std::uint32_t& result) const;
+    // Collide's judgement of one block: whether the block of kind and variant
+    // whose origin cell is origin stops the column at pixel x whose bottom
+    // edge is bottom, moving by moveFlags. waterColoured tells whether the
+    // origin's tile is coloured WATER_COLOR; water becomes true when the
+    // block that stops the column is water, and false otherwise. The
+    // solver's walk judges its blocks by this too, as it must give
+    // Collide's answers; inline, as both run it for every block a step meets.
+    static bool BlockStops(std::uint32_t kind, std::uint32_t variant, Point origin,
+                           bool waterColoured, std::int32_t x, std::int32_t bottom,
+                           std::uint32_t moveFlags, bool& water) {
+        const std::int64_t top = std::int64_t(CELL_SIZE) * origin.Y;
+        const std::int64_t left = std::int64_t(x) - std::int64_t(CELL_SIZE) * origin.X;
+        const std::int64_t b = bottom;
+        water = false;
+        switch (kind) {
+        case BlockSingle:
+        case BlockLong:
+            water = waterColoured;
+            return true;
+        case BlockDiagonal:
+            if (variant == 0) {
+                return b > top + 31 - left;
+            }
+            if (variant == 3) {
+                return b > top + left;
+            }
+            return variant == 1 || variant == 2;
+        case BlockLongDiagonal:
+            if (variant == 0) {
+                return b > top + 31 - left / 2;
+            }
+            if (variant == 1) {
+                return b > top + left / 2;
+            }
+            return variant == 2 || variant == 3;
+        case BlockBridge:
+            return true;
+        case BlockStairs:
+            // One-way: a slope for units going up them or landing on them,
+            // nothing for units walking down the other side.
+            if (variant == 0) {
+                return (moveFlags & (MoveRight | MoveDown)) != 0 && b > top + 31 - left;
+            }
+            if (variant == 1) {
+                return (moveFlags & (MoveLeft | MoveDown)) != 0 && b > top + left;
+            }
+            return false;
+        default:
+            // Rolls and anything unknown never block.
+            return false;
+        }
+    }
     // True when the unit's centre column may move by (dx, dy). Inline: a
     // soldier asks up to three times a step.
     bool CanMove(const Unit& unit, std::int32_t dx, std::int32_t dy, std::uint32_t& result) const {

@@ -1,7 +1,7 @@
 #include "FakeGameHost.h"
 #include "LevelText.h"
+#include "StateEvents.h"
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "game/CGSGame.h"
 #include "game/ReplayFile.h"
 #include "game/ReplayRunner.h"
@@ -20,6 +20,7 @@ namespace {
 
 using Testing::FakeGameHost;
 using Testing::LevelText;
+using Testing::StateEvents;
 
 // One red soldier walks right towards its exit over a gap at cell (3, 1);
 // one single block over the gap brings it home.
@@ -29,15 +30,10 @@ class CGSGameReplayTest : public ::testing::Test {
 protected:
     CGSGameReplayTest() {
         NRV::Service::Environment::Instance().SetService("Input", &input);
-        changeState = NRV::EventQueue::Instance().RegisterEvent("App.ChangeState");
         host.UseReplayFolder();
         host.Add("data/level1.dat", GAP);
     }
-    ~CGSGameReplayTest() override {
-        NRV::Service::Environment::Instance().RemoveService("Input");
-        NRV::EventQueue::Instance().ProcessEvents();
-        NRV::EventQueue::Instance().UnregisterEvent(changeState);
-    }
+    ~CGSGameReplayTest() override { NRV::Service::Environment::Instance().RemoveService("Input"); }
 
     CGSGame& Start(std::map<std::string, std::string> params = {}) {
         state.reset();
@@ -69,7 +65,7 @@ protected:
 
     Testkit::FakeInput input;
     FakeGameHost host;
-    std::int32_t changeState = 0;
+    StateEvents events;
     std::unique_ptr<GUI::Component> screen;
     std::unique_ptr<CGSGame> state;
 };
@@ -124,23 +120,9 @@ TEST_F(CGSGameReplayTest, WatchPlaysTheBestReplayIgnoresClicksAndStopGoesBackToT
     EXPECT_EQ(state->CompleteTime(), 0.0f) << "watching records nothing";
     EXPECT_EQ(host.progress.Find("data/level1.dat")->Best, (LevelResult{1, 9999}));
 
-    std::vector<std::string> changes;
-    struct Listener : NRV::IGlobalEventListener {
-        std::int32_t id = 0;
-        std::vector<std::string>* seen = nullptr;
-        void ProcessEvent(NRV::tGlobalEvent& event) override {
-            if (event.Type == id) {
-                seen->push_back(event.Text);
-            }
-        }
-    } listener;
-    listener.id = changeState;
-    listener.seen = &changes;
-    NRV::EventQueue::Instance().AddListener(&listener);
     Push(CGSGame::ID_GO);
-    NRV::EventQueue::Instance().ProcessEvents();
-    NRV::EventQueue::Instance().RemoveListener(&listener);
-    EXPECT_EQ(changes, std::vector<std::string>{"GSLevels( Focus=data/level1.dat )"});
+    EXPECT_EQ(events.Delivered(),
+              std::vector<std::string>{"App.ChangeState GSLevels( Focus=data/level1.dat )"});
 }
 
 TEST_F(CGSGameReplayTest, ReplayOfAnotherVersionOfTheLevelPlaysWithANote) {

@@ -1,13 +1,12 @@
 #include "game/CGSTestPlay.h"
 
+#include "StateEvents.h"
 #include "core/Environment.h"
-#include "core/EventQueue.h"
 #include "game/TestPlay.h"
 #include "tests/testkit/FakeInput.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,28 +14,8 @@
 namespace TM {
 namespace {
 
-// Records the "App.PopState" events the state posts.
-class PopEvents : public NRV::IGlobalEventListener {
-public:
-    PopEvents() {
-        id_ = NRV::EventQueue::Instance().RegisterEvent("App.PopState");
-        NRV::EventQueue::Instance().AddListener(this);
-    }
-    ~PopEvents() override {
-        NRV::EventQueue::Instance().RemoveListener(this);
-        NRV::EventQueue::Instance().ProcessEvents();
-        NRV::EventQueue::Instance().UnregisterEvent(id_);
-    }
-    void ProcessEvent(NRV::tGlobalEvent& event) override { count += event.Type == id_ ? 1 : 0; }
-    int Delivered() {
-        NRV::EventQueue::Instance().ProcessEvents();
-        return std::exchange(count, 0);
-    }
-    int count = 0;
-
-private:
-    std::int32_t id_ = 0;
-};
+// All a finished test-play posts: back to the editor under it.
+const std::vector<std::string> POP{"App.PopState"};
 
 // Headless: no application, so only the level comes from the editor's
 // hand-over and the input from the fake service.
@@ -67,7 +46,7 @@ protected:
     }
 
     Testkit::FakeInput input;
-    PopEvents pops;
+    Testing::StateEvents events;
     CGSTestPlay state;
 };
 
@@ -77,9 +56,9 @@ TEST_F(CGSTestPlayTest, PlaysTheHandedOverLevelAndEscapeGoesBackUnsolved) {
     EXPECT_EQ(state.LevelFile(), CGSTestPlay::LEVEL_FILE);
     Press(CGSGame::KEY_ESCAPE);
     EXPECT_EQ(TestPlay::Instance().Result(), TestPlay::Outcome::NOT_SOLVED);
-    EXPECT_EQ(pops.Delivered(), 1);
+    EXPECT_EQ(events.Delivered(), POP);
     Press(CGSGame::KEY_ESCAPE);
-    EXPECT_EQ(pops.Delivered(), 0) << "one way back only";
+    EXPECT_TRUE(events.Delivered().empty()) << "one way back only";
 }
 
 TEST_F(CGSTestPlayTest, ASolvedLevelGoesBackSolvedAfterItsMoment) {
@@ -93,7 +72,7 @@ TEST_F(CGSTestPlayTest, ASolvedLevelGoesBackSolvedAfterItsMoment) {
     // The recording of the solving attempt goes with it.
     EXPECT_EQ(TestPlay::Instance().Solution().Actions,
               std::vector<ReplayAction>{ReplayAction::Go(0)});
-    EXPECT_EQ(pops.Delivered(), 1);
+    EXPECT_EQ(events.Delivered(), POP);
 }
 
 TEST_F(CGSTestPlayTest, SkippingOrHavingNoLevelGoesBackUnsolved) {
@@ -104,7 +83,7 @@ TEST_F(CGSTestPlayTest, SkippingOrHavingNoLevelGoesBackUnsolved) {
             Press(CGSGame::KEY_N);
         }
         EXPECT_EQ(TestPlay::Instance().Result(), TestPlay::Outcome::NOT_SOLVED);
-        EXPECT_EQ(pops.Delivered(), 1);
+        EXPECT_EQ(events.Delivered(), POP);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The state changes and pushes a game state posts, recorded as
-// "<event name> <text>" ("App.ChangeState GSDone") in the order the frame
-// loop would deliver them. Registers both events with the global queue for
-// its lifetime.
+// The state changes, pushes and pops a game state posts, recorded as
+// "<event name> <text>" ("App.ChangeState GSDone"), or the name alone for
+// an event without text ("App.PopState"), in the order the frame loop would
+// deliver them. Registers the three events with the global queue for its
+// lifetime.
 
 #include "core/EventQueue.h"
 
@@ -19,7 +20,7 @@ class StateEvents : public NRV::IGlobalEventListener {
 public:
     StateEvents() {
         NRV::EventQueue& queue = NRV::EventQueue::Instance();
-        for (const char* name : {"App.ChangeState", "App.PushState"}) {
+        for (const char* name : {"App.ChangeState", "App.PushState", "App.PopState"}) {
             ids_[queue.RegisterEvent(name)] = name;
         }
         queue.AddListener(this);
@@ -35,7 +36,7 @@ public:
     void ProcessEvent(NRV::tGlobalEvent& event) override {
         auto it = ids_.find(event.Type);
         if (it != ids_.end()) {
-            seen.push_back(it->second + " " + event.Text);
+            seen.push_back(event.Text.empty() ? it->second : it->second + " " + event.Text);
         }
     }
     std::vector<std::string> Delivered() {

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -37,14 +38,25 @@ std::uint32_t SurfaceRgb(SDL_Window* window, int x, int y) {
     return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
 }
 
-TEST(SdlRendererSurfaceTest, TheWindowsSurfaceIsTheFrameWhileTheWindowHasItsSize) {
-    Platform::MessageQueue::Clear();
-    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererSurface", 0,
-                                           nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    SDL_Window* sdl = Platform::SdlWindowOf(window.get());
+// A window of the frame's size and a renderer on it.
+class SdlRendererSurfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::MessageQueue::Clear();
+        window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererSurface", 0,
+                                          nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        sdl = Platform::SdlWindowOf(window.get());
+        ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    }
+    void TearDown() override { renderer.Release(); }
+
+    std::unique_ptr<Platform::Window> window;
+    SDL_Window* sdl = nullptr;
     SdlRender::SdlRenderer renderer;
-    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+};
+
+TEST_F(SdlRendererSurfaceTest, TheWindowsSurfaceIsTheFrameWhileTheWindowHasItsSize) {
     if (renderer.Accelerated()) {
         GTEST_SKIP() << "not SDL's software renderer";
     }
@@ -88,17 +100,9 @@ TEST(SdlRendererSurfaceTest, TheWindowsSurfaceIsTheFrameWhileTheWindowHasItsSize
         EXPECT_EQ(SurfaceRgb(sdl, place.viewX + 10 * scale, place.viewY + 10 * scale), 0x404040u);
     }
     std::remove(shot.c_str());
-    renderer.Release();
 }
 
-TEST(SdlRendererSurfaceTest, PresentingAPartMovesThePictureIntoAFrameTexture) {
-    Platform::MessageQueue::Clear();
-    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererSurface", 0,
-                                           nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    SDL_Window* sdl = Platform::SdlWindowOf(window.get());
-    SdlRender::SdlRenderer renderer;
-    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+TEST_F(SdlRendererSurfaceTest, PresentingAPartMovesThePictureIntoAFrameTexture) {
     if (!renderer.DrawsIntoWindow()) {
         GTEST_SKIP() << "not drawing into the window's surface";
     }
@@ -117,7 +121,6 @@ TEST(SdlRendererSurfaceTest, PresentingAPartMovesThePictureIntoAFrameTexture) {
     ASSERT_TRUE(renderer.BeginScene());
     renderer.EndScene();
     EXPECT_FALSE(renderer.DrawsIntoWindow());
-    renderer.Release();
 }
 
 } // namespace

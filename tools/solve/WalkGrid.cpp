@@ -59,58 +59,6 @@ void WalkGrid::Refresh(const Level& level, const std::vector<std::uint32_t>& cel
     }
 }
 
-namespace {
-
-// Level::Collide's judgement of one block for the column at pixel x whose
-// bottom edge is `bottom`.
-bool Hits(const WalkGrid::Cell& c, std::int32_t x, std::int32_t bottom, std::uint32_t moveFlags,
-          bool& water) {
-    const std::int64_t blockTop = std::int64_t(Level::CELL_SIZE) * c.Origin.Y;
-    const std::int64_t left = std::int64_t(x) - std::int64_t(Level::CELL_SIZE) * c.Origin.X;
-    const std::int64_t b = bottom;
-    bool hit = false;
-    switch (c.Kind) {
-    case BlockSingle:
-    case BlockLong:
-        water = c.Water;
-        hit = true;
-        break;
-    case BlockDiagonal:
-        if (c.Variant == 0) {
-            hit = b > blockTop + 31 - left;
-        } else if (c.Variant == 1 || c.Variant == 2) {
-            hit = true;
-        } else if (c.Variant == 3) {
-            hit = b > blockTop + left;
-        }
-        break;
-    case BlockLongDiagonal:
-        if (c.Variant == 0) {
-            hit = b > blockTop + 31 - left / 2;
-        } else if (c.Variant == 1) {
-            hit = b > blockTop + left / 2;
-        } else if (c.Variant == 2 || c.Variant == 3) {
-            hit = true;
-        }
-        break;
-    case BlockBridge:
-        hit = true;
-        break;
-    case BlockStairs:
-        if (c.Variant == 0 && (moveFlags & (Level::MoveRight | Level::MoveDown))) {
-            hit = b > blockTop + 31 - left;
-        } else if (c.Variant == 1 && (moveFlags & (Level::MoveLeft | Level::MoveDown))) {
-            hit = b > blockTop + left;
-        }
-        break;
-    default:
-        break;
-    }
-    return hit;
-}
-
-} // namespace
-
 bool WalkGrid::Collide(std::int32_t x, std::int32_t top, std::int32_t bottom,
                        std::uint32_t moveFlags, bool& water) const {
     water = false;
@@ -140,7 +88,8 @@ bool WalkGrid::Collide(std::int32_t x, std::int32_t top, std::int32_t bottom,
         return false;
     }
     if (!more) {
-        return Hits(*one, x, bottom, moveFlags, water);
+        return Level::BlockStops(one->Kind, one->Variant, one->Origin, one->Water, x, bottom,
+                                 moveFlags, water);
     }
     std::vector<const Cell*>& found = found_;
     found.clear();
@@ -158,8 +107,8 @@ bool WalkGrid::Collide(std::int32_t x, std::int32_t top, std::int32_t bottom,
         }
     }
     for (const Cell* c : found) {
-        water = false;
-        if (Hits(*c, x, bottom, moveFlags, water)) {
+        if (Level::BlockStops(c->Kind, c->Variant, c->Origin, c->Water, x, bottom, moveFlags,
+                              water)) {
             return true;
         }
     }

@@ -8,7 +8,8 @@
 //
 // Each cell holds the block its collision test finds there: the block's
 // origin and the kind, variant and water colour of the origin's tile, as
-// Level::Collide reads them. Refresh after the level's blocks changed.
+// Level::Collide reads them, for Level::BlockStops to judge as there.
+// Refresh after the level's blocks changed.
 
 #include "game/Level.h"
 
