@@ -9,7 +9,6 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <vector>
 
@@ -332,10 +331,10 @@ bool CFormatPNG::ReadSize(const std::string& fileName, int& width, int& height) 
     if (!Codec::EndsWithNoCase(fileName, "PNG")) {
         return false;
     }
+    // Through the codecs' own file reading: a C++ stream would bring up the
+    // C++ locales, which nothing else in the game needs.
     std::uint8_t header[PNG_HEADER_BYTES] = {};
-    std::ifstream file(fileName, std::ios::binary);
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!file) {
+    if (!Codec::ReadHead(fileName, header, sizeof header)) {
         DebugPrint("CFormatPNG::ReadSize %s: cannot read its header", fileName.c_str());
         return false;
     }
