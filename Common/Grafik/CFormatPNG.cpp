@@ -323,6 +323,14 @@ std::unique_ptr<ImageData> CFormatPNG::LoadImage(const std::string& fileName) {
     if (!Codec::ReadFile(fileName, bytes)) {
         return nullptr;
     }
+    return DecodeImage(fileName, bytes);
+}
+
+std::unique_ptr<ImageData> CFormatPNG::DecodeImage(const std::string& fileName,
+                                                   const std::vector<std::uint8_t>& bytes) {
+    if (!Codec::EndsWithNoCase(fileName, "PNG")) {
+        return nullptr;
+    }
     std::unique_ptr<ImageSet> set = DecodeSet(bytes.data(), bytes.size(), false);
     return set != nullptr ? std::move(set->Frames[0]->Layers[0]->Image) : nullptr;
 }
@@ -339,6 +347,11 @@ bool CFormatPNG::ReadSize(const std::string& fileName, int& width, int& height) 
         return false;
     }
     return HeaderSize(header, sizeof header, width, height);
+}
+
+bool CFormatPNG::SizeFromHead(const std::string& fileName, const std::uint8_t* head,
+                              std::size_t size, int& width, int& height) {
+    return Codec::EndsWithNoCase(fileName, "PNG") && HeaderSize(head, size, width, height);
 }
 
 bool CFormatPNG::HeaderSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
