@@ -91,7 +91,7 @@ void Loader::Initialize(const XMLElement& guiAsset, ITextSource* table, ISetting
         root->RemoveHandler(OET_ADDED, OutputHandler::Bind<&Loader::ScreenAdded>(this));
     }
     pendingScreens_.clear();
-    document_ = guiAsset.Clone(true);
+    document_ = &guiAsset;
     defaultColours_ = SystemDefaultColours();
     defaultColours_[33] = SystemArgb(14);
     for (const NamedIndex& colour : kDefaultColourAttributes) {
@@ -238,11 +238,11 @@ const XMLElement* FindScreenByID(const XMLElement* document, std::int32_t id) {
 } // namespace
 
 std::unique_ptr<Component> Loader::LoadScreen(const std::string& name) {
-    return BuildScreen(FindScreen(document_.get(), "Caption", name, "Name"));
+    return BuildScreen(FindScreen(document_, "Caption", name, "Name"));
 }
 
 std::unique_ptr<Component> Loader::LoadScreenByID(std::int32_t id) {
-    return BuildScreen(FindScreenByID(document_.get(), id));
+    return BuildScreen(FindScreenByID(document_, id));
 }
 
 void Loader::ScreenAdded(const OutputEvent& event) {

@@ -45,7 +45,11 @@ public:
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
-    // Table and settings may be null; both are used, not owned.
+    // Table and settings may be null; both are used, not owned. So is the
+    // GUI asset: the screens are built from it whenever they are loaded, so
+    // it must live as long as screens are loaded and added (the asset
+    // loader keeps it until the assets are released at shutdown); holding
+    // no copy keeps the GUI's description in memory once.
     void Initialize(const NRV::Strings::XMLElement& guiAsset, ITextSource* table,
                     ISettings* settings);
     // A freshly built tree, or null when no screen has that name.
@@ -78,7 +82,7 @@ private:
     void Forget(Component* component, bool stopListening);
 
     ComponentDisplayer& displayer_;
-    std::unique_ptr<NRV::Strings::XMLElement> document_;
+    const NRV::Strings::XMLElement* document_ = nullptr;
     std::array<std::uint32_t, COLOR_COUNT> defaultColours_{};
     // Custom-section slot to section asset name.
     std::map<int, std::string> defaultCustomSections_;

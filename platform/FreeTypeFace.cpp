@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -71,16 +72,20 @@ std::shared_ptr<const MappedFile> MapFile(const std::string& path) {
     return file;
 }
 
-} // namespace
-
-struct FreeTypeFace::Handles {
+// FreeType's face of one font file's bytes, with a FreeType of its own.
+// Faces of one file at several sizes share it, each with its own size, so
+// what FreeType learns of the file (the auto-hinter's analysis of its
+// glyphs above all) is held once.
+struct SharedFace {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     // Whatever holds the bytes the face reads.
     std::shared_ptr<const void> bytes;
-    FT_Int32 loadFlags = FT_LOAD_DEFAULT;
 
-    ~Handles() {
+    SharedFace() = default;
+    SharedFace(const SharedFace&) = delete;
+    SharedFace& operator=(const SharedFace&) = delete;
+    ~SharedFace() {
         if (face != nullptr) {
             FT_Done_Face(face);
         }
@@ -88,6 +93,56 @@ struct FreeTypeFace::Handles {
             FT_Done_FreeType(library);
         }
     }
+};
+
+// The face reading these bytes, opened now when no face reads them yet.
+// Null (with a debug message naming `what`) when FreeType cannot read them.
+std::shared_ptr<SharedFace> FaceOf(std::shared_ptr<const void> bytes, const FT_Byte* data,
+                                   std::size_t size, const std::string& what) {
+    static std::map<const void*, std::weak_ptr<SharedFace>> open;
+    if (auto it = open.find(data); it != open.end()) {
+        if (auto shared = it->second.lock()) {
+            return shared;
+        }
+    }
+    // Bytes come and go (a fuzzer opens millions): forget the faces gone.
+    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
+    auto shared = std::make_shared<SharedFace>();
+    FT_Error error = FT_Init_FreeType(&shared->library);
+    if (error != 0) {
+        shared->library = nullptr;
+        NRV::DebugPrint("FreeTypeFace::Open FreeType error %d", error);
+        return nullptr;
+    }
+    error = FT_New_Memory_Face(shared->library, data, FT_Long(size), 0, &shared->face);
+    if (error != 0) {
+        shared->face = nullptr;
+        NRV::DebugPrint("FreeTypeFace::Open %s is no font FreeType reads (error %d)", what.c_str(),
+                        error);
+        return nullptr;
+    }
+    shared->bytes = std::move(bytes);
+    open[data] = shared;
+    return shared;
+}
+
+} // namespace
+
+struct FreeTypeFace::Handles {
+    std::shared_ptr<SharedFace> shared;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    // This face's own size of the shared face; activated before each use.
+    FT_Size size = nullptr;
+    FT_Int32 loadFlags = FT_LOAD_DEFAULT;
+
+    ~Handles() {
+        if (size != nullptr) {
+            FT_Done_Size(size);
+        }
+    }
+    // The face at this size, or null when FreeType refuses the size.
+    FT_Face Active() const { return FT_Activate_Size(size) == 0 ? face : nullptr; }
 };
 
 FreeTypeFace::FreeTypeFace(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
@@ -102,12 +157,6 @@ std::unique_ptr<FreeTypeFace::Handles> FreeTypeFace::Start(int pixelSize, Hintin
     auto handles = std::make_unique<Handles>();
     handles->loadFlags = FT_LOAD_DEFAULT |
                          (hinting == Hinting::Light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL);
-    FT_Error error = FT_Init_FreeType(&handles->library);
-    if (error != 0) {
-        handles->library = nullptr;
-        NRV::DebugPrint("FreeTypeFace::Open FreeType error %d", error);
-        return nullptr;
-    }
     return handles;
 }
 
@@ -121,13 +170,10 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::OpenFile(const std::string& path, in
     if (file == nullptr) {
         return nullptr;
     }
-    FT_Error error = FT_New_Memory_Face(handles->library, file->Data(), FT_Long(file->Size()), 0,
-                                        &handles->face);
-    handles->bytes = std::move(file);
-    if (error != 0) {
-        handles->face = nullptr;
-        NRV::DebugPrint("FreeTypeFace::Open %s is no font FreeType reads (error %d)", path.c_str(),
-                        error);
+    const FT_Byte* data = file->Data();
+    const std::size_t size = file->Size();
+    handles->shared = FaceOf(std::move(file), data, size, path);
+    if (handles->shared == nullptr) {
         return nullptr;
     }
     return Sized(std::move(handles), pixelSize);
@@ -143,21 +189,27 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(std::shared_ptr<const std::vect
     if (handles == nullptr) {
         return nullptr;
     }
-    FT_Error error =
-        FT_New_Memory_Face(handles->library, reinterpret_cast<const FT_Byte*>(file->data()),
-                           FT_Long(file->size()), 0, &handles->face);
-    handles->bytes = std::move(file);
-    if (error != 0) {
-        handles->face = nullptr;
-        NRV::DebugPrint("FreeTypeFace::Open Not a font FreeType reads (error %d)", error);
+    const auto* data = reinterpret_cast<const FT_Byte*>(file->data());
+    const std::size_t size = file->size();
+    handles->shared = FaceOf(std::move(file), data, size, "The font data");
+    if (handles->shared == nullptr) {
         return nullptr;
     }
     return Sized(std::move(handles), pixelSize);
 }
 
 std::unique_ptr<FreeTypeFace> FreeTypeFace::Sized(std::unique_ptr<Handles> handles, int pixelSize) {
+    handles->library = handles->shared->library;
+    handles->face = handles->shared->face;
     FT_Face face = handles->face;
-    const FT_Error error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+    FT_Error error = FT_New_Size(face, &handles->size);
+    if (error != 0) {
+        handles->size = nullptr;
+        NRV::DebugPrint("FreeTypeFace::Open No size of %d pixels (error %d)", pixelSize, error);
+        return nullptr;
+    }
+    FT_Activate_Size(handles->size);
+    error = FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
     if (error != 0) {
         NRV::DebugPrint("FreeTypeFace::Open No size of %d pixels (error %d)", pixelSize, error);
         return nullptr;
@@ -191,7 +243,10 @@ bool FreeTypeFace::HasGlyph(char32_t codePoint) const {
 }
 
 bool FreeTypeFace::Load(char32_t codePoint, GlyphBox& box, const char* operation) const {
-    FT_Face face = handles_->face;
+    FT_Face face = handles_->Active();
+    if (face == nullptr) {
+        return false;
+    }
     const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(codePoint));
     if (index == 0) {
         return false;
@@ -294,8 +349,8 @@ bool FreeTypeFace::Render(char32_t codePoint, GlyphPicture& picture) const {
 }
 
 int FreeTypeFace::Kerning(char32_t left, char32_t right) const {
-    FT_Face face = handles_->face;
-    if (!FT_HAS_KERNING(face)) {
+    FT_Face face = handles_->Active();
+    if (face == nullptr || !FT_HAS_KERNING(face)) {
         return 0;
     }
     const FT_UInt first = FT_Get_Char_Index(face, FT_ULong(left));

@@ -19,8 +19,9 @@
 //
 // A face opened from a file maps the file into memory, so only the parts of
 // it that the glyphs shown use take memory, and faces of one file at
-// several sizes share the mapping; a face opened from bytes shares them
-// with its opener. Either way the face keeps its bytes while it lives.
+// several sizes share the mapping and FreeType's face of it (each keeps a
+// size of its own); a face opened from bytes shares them with its opener.
+// Either way the face keeps its bytes while it lives. Main thread only.
 
 #include <cstdint>
 #include <memory>

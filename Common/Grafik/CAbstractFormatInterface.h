@@ -6,8 +6,11 @@
 #include "Common/Grafik/ImageData.h"
 #include "Common/Grafik/ImageSet.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace NRV::Graphic {
 
@@ -34,6 +37,30 @@ public:
     // `mask` (may be null) supplies alpha to formats that can store it.
     virtual bool Save(const std::string& fileName, const ImageData* image,
                       const ImageData* mask) = 0;
+
+    // The same answers for a file the manager has read already, so that a
+    // load opens the file once however many formats look at it. `head`
+    // holds the file's first `size` bytes: all of them, or at least
+    // HEAD_BYTES. By default each opens the file as its counterpart above.
+    static constexpr std::size_t HEAD_BYTES = 32;
+    virtual bool IsHeadOfType(const std::string& fileName, const std::uint8_t* head,
+                              std::size_t size) {
+        (void)head;
+        (void)size;
+        return IsFileOfType(fileName);
+    }
+    virtual bool SizeFromHead(const std::string& fileName, const std::uint8_t* head,
+                              std::size_t size, int& width, int& height) {
+        (void)head;
+        (void)size;
+        return ReadSize(fileName, width, height);
+    }
+    // The first image of the file whose whole contents are `bytes`.
+    virtual std::unique_ptr<ImageData> DecodeImage(const std::string& fileName,
+                                                   const std::vector<std::uint8_t>& bytes) {
+        (void)bytes;
+        return LoadImage(fileName);
+    }
     virtual ~CAbstractFormatInterface() = default;
 };
 

@@ -116,6 +116,10 @@ bool CFormatBMP::IsFileOfType(const std::string& fileName) {
     return Codec::ReadHead(fileName, magic, 2) && magic[0] == 'B' && magic[1] == 'M';
 }
 
+bool CFormatBMP::IsHeadOfType(const std::string&, const std::uint8_t* head, std::size_t size) {
+    return size >= 2 && head[0] == 'B' && head[1] == 'M';
+}
+
 bool CFormatBMP::CanSave(const ImageData* image) {
     return Codec::HasFormatOf(image, {IDF_PALETTED8, IDF_X1R5G5B5, IDF_R8G8B8, IDF_X8R8G8B8,
                                       IDF_PALETTED4, IDF_PALETTED1});

@@ -21,6 +21,8 @@ class CFormatBMP : public CAbstractFormat {
 public:
     // The first two bytes are "BM".
     bool IsFileOfType(const std::string& fileName) override;
+    bool IsHeadOfType(const std::string& fileName, const std::uint8_t* head,
+                      std::size_t size) override;
     bool CanSave(const ImageData* image) override;
     std::string FormatName() override { return "BMP Image"; }
     std::string FilePattern() override { return "*.bmp"; }

@@ -22,9 +22,12 @@ std::int32_t FormatOfBits(int bits) {
 
 bool CFormatIGF::IsFileOfType(const std::string& fileName) {
     std::uint8_t kind = 0;
-    return Codec::ReadHead(fileName, &kind, 1) &&
-           (kind == KIND_PLAIN || kind == KIND_EXTRA || kind == KIND_PALETTE ||
-            kind == KIND_PALETTE_TOO);
+    return Codec::ReadHead(fileName, &kind, 1) && IsHeadOfType(fileName, &kind, 1);
+}
+
+bool CFormatIGF::IsHeadOfType(const std::string&, const std::uint8_t* head, std::size_t size) {
+    return size >= 1 && (head[0] == KIND_PLAIN || head[0] == KIND_EXTRA ||
+                         head[0] == KIND_PALETTE || head[0] == KIND_PALETTE_TOO);
 }
 
 bool CFormatIGF::CanSave(const ImageData* image) {

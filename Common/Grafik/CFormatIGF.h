@@ -22,6 +22,8 @@ class CFormatIGF : public CAbstractFormat {
 public:
     // The first byte is 1, 5, 6 or 7.
     bool IsFileOfType(const std::string& fileName) override;
+    bool IsHeadOfType(const std::string& fileName, const std::uint8_t* head,
+                      std::size_t size) override;
     // True for any set.
     bool CanSaveSet(const ImageSet* set) override { return set != nullptr; }
     bool CanSave(const ImageData* image) override;

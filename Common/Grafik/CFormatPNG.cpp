@@ -9,7 +9,6 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <vector>
 
@@ -324,6 +323,14 @@ std::unique_ptr<ImageData> CFormatPNG::LoadImage(const std::string& fileName) {
     if (!Codec::ReadFile(fileName, bytes)) {
         return nullptr;
     }
+    return DecodeImage(fileName, bytes);
+}
+
+std::unique_ptr<ImageData> CFormatPNG::DecodeImage(const std::string& fileName,
+                                                   const std::vector<std::uint8_t>& bytes) {
+    if (!Codec::EndsWithNoCase(fileName, "PNG")) {
+        return nullptr;
+    }
     std::unique_ptr<ImageSet> set = DecodeSet(bytes.data(), bytes.size(), false);
     return set != nullptr ? std::move(set->Frames[0]->Layers[0]->Image) : nullptr;
 }
@@ -332,14 +339,19 @@ bool CFormatPNG::ReadSize(const std::string& fileName, int& width, int& height) 
     if (!Codec::EndsWithNoCase(fileName, "PNG")) {
         return false;
     }
+    // Through the codecs' own file reading: a C++ stream would bring up the
+    // C++ locales, which nothing else in the game needs.
     std::uint8_t header[PNG_HEADER_BYTES] = {};
-    std::ifstream file(fileName, std::ios::binary);
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!file) {
+    if (!Codec::ReadHead(fileName, header, sizeof header)) {
         DebugPrint("CFormatPNG::ReadSize %s: cannot read its header", fileName.c_str());
         return false;
     }
     return HeaderSize(header, sizeof header, width, height);
+}
+
+bool CFormatPNG::SizeFromHead(const std::string& fileName, const std::uint8_t* head,
+                              std::size_t size, int& width, int& height) {
+    return Codec::EndsWithNoCase(fileName, "PNG") && HeaderSize(head, size, width, height);
 }
 
 bool CFormatPNG::HeaderSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {

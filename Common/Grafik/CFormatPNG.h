@@ -30,6 +30,10 @@ public:
     std::unique_ptr<ImageData> LoadImage(const std::string& fileName) override;
     // From the header chunk alone, without decoding.
     bool ReadSize(const std::string& fileName, int& width, int& height) override;
+    bool SizeFromHead(const std::string& fileName, const std::uint8_t* head, std::size_t size,
+                      int& width, int& height) override;
+    std::unique_ptr<ImageData> DecodeImage(const std::string& fileName,
+                                           const std::vector<std::uint8_t>& bytes) override;
     bool Save(const std::string&, const ImageData*, const ImageData*) override { return false; }
 
     static std::unique_ptr<ImageSet> Decode(const std::uint8_t* data, std::size_t size);

@@ -40,6 +40,16 @@ bool ReadHead(const std::string& fileName, std::uint8_t* out, std::uint32_t coun
     return file.ReadBlock(out, count) == count;
 }
 
+bool ReadStart(const std::string& fileName, std::uint8_t* out, std::uint32_t count,
+               std::uint32_t& got) {
+    IO::FileStream file;
+    if (!file.Open(fileName, IO::STREAM_READ)) {
+        return false;
+    }
+    got = file.ReadBlock(out, count);
+    return true;
+}
+
 bool ReadTail(const std::string& fileName, std::uint8_t* out, std::uint32_t count) {
     IO::FileStream file;
     if (!file.Open(fileName, IO::STREAM_READ)) {

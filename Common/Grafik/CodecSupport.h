@@ -114,6 +114,11 @@ bool ReadFile(const std::string& fileName, std::vector<std::uint8_t>& out);
 // Whether the file can be opened for reading.
 bool CanOpen(const std::string& fileName);
 bool ReadHead(const std::string& fileName, std::uint8_t* out, std::uint32_t count);
+// At most count bytes from the start into out; false when the file cannot be
+// opened, else true with `got` the number read (fewer when the file is
+// shorter).
+bool ReadStart(const std::string& fileName, std::uint8_t* out, std::uint32_t count,
+               std::uint32_t& got);
 bool ReadTail(const std::string& fileName, std::uint8_t* out, std::uint32_t count);
 bool WriteFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
 

@@ -4,6 +4,7 @@
 #include "Common/Grafik/CFormatIGF.h"
 #include "Common/Grafik/CFormatPNG.h"
 #include "Common/Grafik/CFormatTGA.h"
+#include "Common/Grafik/CodecSupport.h"
 
 namespace NRV::Graphic {
 
@@ -53,6 +54,23 @@ std::string ImageFormatManager::FileFormatName(const std::string& fileName) {
 
 std::unique_ptr<ImageData> ImageFormatManager::LoadImage(const std::string& fileName,
                                                          CAbstractFormatInterface** used) {
+    // One read serves every format's look at the file and the decoding.
+    std::vector<std::uint8_t> bytes;
+    if (Codec::ReadFile(fileName, bytes)) {
+        for (auto& [name, format] : formats_) {
+            if (format == nullptr || !format->IsHeadOfType(fileName, bytes.data(), bytes.size())) {
+                continue;
+            }
+            if (std::unique_ptr<ImageData> image = format->DecodeImage(fileName, bytes)) {
+                if (used != nullptr) {
+                    *used = format;
+                }
+                return image;
+            }
+        }
+        return nullptr;
+    }
+    // A name no file answers to may still mean something to a format.
     for (auto& [name, format] : formats_) {
         if (format == nullptr || !format->IsFileOfType(fileName)) {
             continue;
@@ -68,6 +86,17 @@ std::unique_ptr<ImageData> ImageFormatManager::LoadImage(const std::string& file
 }
 
 bool ImageFormatManager::ImageSize(const std::string& fileName, int& width, int& height) {
+    std::uint8_t head[CAbstractFormatInterface::HEAD_BYTES];
+    std::uint32_t got = 0;
+    if (Codec::ReadStart(fileName, head, sizeof head, got)) {
+        for (auto& [name, format] : formats_) {
+            if (format != nullptr && format->IsHeadOfType(fileName, head, got) &&
+                format->SizeFromHead(fileName, head, got, width, height)) {
+                return true;
+            }
+        }
+        return false;
+    }
     for (auto& [name, format] : formats_) {
         if (format != nullptr && format->IsFileOfType(fileName) &&
             format->ReadSize(fileName, width, height)) {

@@ -13,7 +13,8 @@ namespace {
 constexpr int ATLAS_WIDTH = 512;
 // Keeps neighbouring glyphs apart when scaled text is filtered linearly.
 constexpr int PADDING = 1;
-// Lines of text a fresh atlas page has room for.
+// Lines of text the largest atlas page has room for; the first page has
+// room for one, each further one for twice as many as the one before.
 constexpr int PAGE_LINES = 4;
 
 bool Printable(Uint32 codePoint) {
@@ -38,6 +39,10 @@ std::unique_ptr<GlyphFont> GlyphFont::Open(SDL_Renderer* renderer, const std::st
     font->height_ = font->face_->Height();
     font->lineSkip_ = font->face_->LineSkip();
     return font;
+}
+
+GlyphFont::GlyphFont() {
+    kerningRows_.fill(-1);
 }
 
 GlyphFont::~GlyphFont() = default;
@@ -101,12 +106,14 @@ SdlTexture* GlyphFont::Place(int width, int height, SDL_Rect& at) const {
         shelf_ = 0;
     }
     if (pages_.empty() || penY_ + height + PADDING > pages_.back()->Height()) {
-        // A page holds a few lines of text: fonts shown with few characters
-        // take little. Its height is a power of two, as its width is, so
-        // texture coordinates are exact fractions and no glyph is sampled
-        // a row off.
+        // Pages grow from one line to a few: a font shown with one word (a
+        // heading, the buttons) takes a strip, one shown with many
+        // characters takes few pages and so breaks few batches. A page's
+        // height is a power of two, as its width is, so texture coordinates
+        // are exact fractions and no glyph is sampled a row off.
+        const int lines = std::min(PAGE_LINES, 1 << std::min(int(pages_.size()), 8));
         int pageHeight = 1;
-        while (pageHeight < std::max(PAGE_LINES * (height_ + PADDING), height + 2 * PADDING)) {
+        while (pageHeight < std::max(lines * (height_ + PADDING), height + 2 * PADDING)) {
             pageHeight *= 2;
         }
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -131,10 +138,12 @@ SdlTexture* GlyphFont::Place(int width, int height, SDL_Rect& at) const {
 
 int GlyphFont::Kerning(unsigned char previous, unsigned char next) const {
     constexpr std::int8_t UNKNOWN = INT8_MIN;
-    if (kerning_.empty()) {
-        kerning_.assign(256 * 256, UNKNOWN);
+    std::int16_t& row = kerningRows_[previous];
+    if (row < 0) {
+        row = std::int16_t(kerning_.size() / 256);
+        kerning_.resize(kerning_.size() + 256, UNKNOWN);
     }
-    std::int8_t& cached = kerning_[previous * 256 + next];
+    std::int8_t& cached = kerning_[std::size_t(row) * 256 + next];
     if (cached == UNKNOWN) {
         int k = face_->Kerning(glyphs_[previous].codePoint, glyphs_[next].codePoint);
         cached = std::int8_t(std::clamp(k, INT8_MIN + 1, int(INT8_MAX)));

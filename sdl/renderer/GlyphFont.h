@@ -67,7 +67,7 @@ private:
         Uint32 codePoint = 0;
     };
 
-    GlyphFont() = default;
+    GlyphFont();
     // The character's metrics, asked of the face on first use.
     const Glyph& Measured(unsigned char c) const;
     // The character with its picture on a page, rendered on first use.
@@ -87,7 +87,10 @@ private:
     // Filled on demand, so even the const operations add to them.
     mutable std::array<Glyph, 256> glyphs_{};
     // Kerning of each pair of bytes, asked of the face once: the GUI measures
-    // a text once for every character when it wraps lines.
+    // a text once for every character when it wraps lines. A row of 256
+    // pairs for each first character shown, where kerningRows_ says (-1:
+    // none yet), so a font takes the memory of the characters it shows.
+    mutable std::array<std::int16_t, 256> kerningRows_{};
     mutable std::vector<std::int8_t> kerning_;
     mutable std::vector<std::unique_ptr<SdlTexture>> pages_;
     // Where the next picture goes on the last page.

@@ -173,6 +173,32 @@ TEST(FreeTypeFaceTest, FacesOfOneFileShareItsMappingWhileAnyLives) {
     EXPECT_EQ(MappingsOf(SERIF_BOLD), 0);
 }
 
+// Sizes of one file share FreeType's face of it; used in turn, each still
+// measures, renders and kerns as a face of that size alone (one opened from
+// the same bytes held elsewhere shares nothing with them).
+TEST(FreeTypeFaceTest, SizesOfOneFileUsedInTurnKeepTheirOwnGlyphs) {
+    auto small = Face(SERIF_BOLD, 12);
+    auto large = Face(SERIF_BOLD, 40);
+    auto alone = FreeTypeFace::Open(Bytes(SERIF_BOLD), 40, Hinting::Light);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(large->Ascent(), alone->Ascent());
+    EXPECT_EQ(large->LineSkip(), alone->LineSkip());
+    for (char32_t c : {U'A', U'g', U'W', U'\u00C4'}) {
+        FreeTypeFace::GlyphPicture tiny, shared, own;
+        ASSERT_TRUE(small->Render(c, tiny));
+        ASSERT_TRUE(large->Render(c, shared));
+        ASSERT_TRUE(alone->Render(c, own));
+        EXPECT_LT(tiny.box.height, shared.box.height) << unsigned(c);
+        EXPECT_EQ(shared.box.advance, own.box.advance) << unsigned(c);
+        EXPECT_EQ(shared.box.top, own.box.top) << unsigned(c);
+        EXPECT_EQ(shared.coverage, own.coverage) << unsigned(c);
+        EXPECT_GT(small->Kerning(U'A', U'V'), large->Kerning(U'A', U'V'));
+        EXPECT_EQ(large->Kerning(U'A', U'V'), alone->Kerning(U'A', U'V'));
+    }
+}
+
 // A few bytes must not make FreeType allocate a picture of gigabytes.
 TEST(FreeTypeFaceTest, GlyphsFarLargerThanTheSizeAreRefused) {
     auto face = Face(TINY, 10);

@@ -43,6 +43,33 @@ protected:
         return int((row[x] >> 16) & 0xFF);
     }
 
+    // Draws the one character at (x, y) and counts the pixels that differ
+    // from FreeType's coverage of it by more than rounding.
+    int WrongPixels(const GlyphFont& font, const FreeTypeFace& face, unsigned char byte, int x,
+                    int y) {
+        const std::string one(1, char(byte));
+        font.AddText(*batch, {}, float(x), float(y), one, 1, 1, SDL_Color{255, 255, 255, 255});
+        batch->Flush();
+        SDL_RenderFlush(renderer);
+        FreeTypeFace::GlyphPicture picture;
+        // The bytes used here mean the same in code page 1252 and Unicode.
+        if (!face.Render(char32_t(byte), picture)) {
+            ADD_FAILURE() << "no picture for " << int(byte);
+            return -1;
+        }
+        const int left = x + picture.box.left;
+        const int top = y + face.Ascent() - picture.box.top;
+        int wrong = 0;
+        for (int row = 0; row < picture.box.height; ++row) {
+            for (int column = 0; column < picture.box.width; ++column) {
+                const int expected =
+                    picture.coverage[std::size_t(row * picture.box.width + column)];
+                wrong += std::abs(Red(left + column, top + row) - expected) > 3;
+            }
+        }
+        return wrong;
+    }
+
     static constexpr int WIDTH = 400;
     static constexpr int HEIGHT = 120;
     SDL_Surface* surface = nullptr;
@@ -69,27 +96,38 @@ TEST_F(GlyphFontTest, DrawsEachGlyphsCoverageOnTheBaseline) {
         ASSERT_NE(face, nullptr);
         int x = 4;
         for (unsigned char byte : text) {
-            const std::string one(1, char(byte));
-            font->AddText(*batch, {}, float(x), float(y), one, 1, 1, SDL_Color{255, 255, 255, 255});
-            batch->Flush();
-            SDL_RenderFlush(renderer);
-            FreeTypeFace::GlyphPicture picture;
-            const char32_t codePoint = byte == 0xC4 ? U'\u00C4' : char32_t(byte);
-            ASSERT_TRUE(face->Render(codePoint, picture));
-            const int left = x + picture.box.left;
-            const int top = y + face->Ascent() - picture.box.top;
-            int wrong = 0;
-            for (int row = 0; row < picture.box.height; ++row) {
-                for (int column = 0; column < picture.box.width; ++column) {
-                    const int expected =
-                        picture.coverage[std::size_t(row * picture.box.width + column)];
-                    wrong += std::abs(Red(left + column, top + row) - expected) > 3;
-                }
-            }
-            EXPECT_EQ(wrong, 0) << "glyph " << one;
-            x += font->TextWidth(one) + 8;
+            EXPECT_EQ(WrongPixels(*font, *face, byte, x, y), 0) << "glyph " << int(byte);
+            x += font->TextWidth(std::string(1, char(byte))) + 8;
         }
         y += font->LineHeight() + 4;
+    }
+}
+
+// A font showing many characters fills pages of one line, then of more:
+// glyphs on the later, taller pages come out as exactly as those on the
+// first.
+TEST_F(GlyphFontTest, GlyphsOnLaterPagesKeepTheirCoverage) {
+    const std::string file = DEJAVU + "DejaVuSerif-Bold.ttf";
+    auto font = GlyphFont::Open(renderer, file, 40);
+    ASSERT_NE(font, nullptr);
+    auto face = FreeTypeFace::OpenFile(file, 40, FreeTypeFace::Hinting::Light);
+    ASSERT_NE(face, nullptr);
+    std::string all;
+    for (int byte = 0x21; byte <= 0x7E; ++byte) {
+        all += char(byte);
+    }
+    for (int byte = 0xC0; byte <= 0xFF; ++byte) {
+        all += char(byte);
+    }
+    // Far more than a 512-texel line holds at this size.
+    ASSERT_GT(font->TextWidth(all), 8 * 512);
+    font->AddText(*batch, {}, 0, 0, all, 1, 1, SDL_Color{255, 255, 255, 255});
+    batch->Flush();
+    // The first, the middle and the last characters placed.
+    for (unsigned char byte : {'!', 'A', 'z', '~', '\xC0', '\xE9', '\xFF'}) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        EXPECT_EQ(WrongPixels(*font, *face, byte, 8, 8), 0) << "glyph " << int(byte);
     }
 }
 

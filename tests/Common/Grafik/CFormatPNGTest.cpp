@@ -182,6 +182,11 @@ TEST(PngFile, OnlyNamesEndingInPngAreRead) {
     EXPECT_TRUE(format.ReadSize(dir.File("a.PnG"), width, height));
     EXPECT_EQ(width, 1);
     EXPECT_FALSE(format.ReadSize(dir.File("a.dat"), width, height));
+    // A file that ends before its size is told.
+    GrafikTest::WriteBytes(dir.File("short.png"), Bytes(file.begin(), file.begin() + 20));
+    NRV::DebugCapture capture;
+    EXPECT_FALSE(format.ReadSize(dir.File("short.png"), width, height));
+    EXPECT_FALSE(capture.Messages().empty());
     EXPECT_FALSE(format.CanSave(nullptr));
     EXPECT_FALSE(format.Save(dir.File("b.png"), nullptr, nullptr));
 }

@@ -1,6 +1,7 @@
 #include "Common/Grafik/ImageFormatManager.h"
 
 #include "Common/Grafik/CAbstractFormat.h"
+#include "PngWriter.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,50 @@ TEST_F(ImageFormatManagerTest, FormatThatRecognisesButFailsDoesNotStopTheWalk) {
     EXPECT_EQ(width, 1);
     EXPECT_EQ(height, 1);
     EXPECT_FALSE(manager.ImageSize(dir.File("missing.png"), width, height));
+}
+
+// Loads and sizes read the file once and let each format look at those
+// bytes: the content still decides before the name, and files too short for
+// any signature are refused.
+TEST_F(ImageFormatManagerTest, LoadAndSizeGoByTheFilesFirstBytes) {
+    ImageData bmp = Picture(IDF_R8G8B8);
+    ASSERT_TRUE(manager.SaveImage(dir.File("bmp.png"), &bmp));
+    GrafikTest::PngSpec spec;
+    spec.width = 5;
+    spec.height = 4;
+    spec.rows.assign(5 * 4, 7);
+    GrafikTest::WriteBytes(dir.File("real.png"), GrafikTest::EncodePng(spec));
+    GrafikTest::WriteBytes(dir.File("empty.png"), {});
+    GrafikTest::WriteBytes(dir.File("one.bmp"), {'B'});
+    struct Case {
+        const char* file;
+        const char* format; // null: refused
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"bmp.png", "BMP Image", 3, 2},
+        {"real.png", "PNG Image", 5, 4},
+        {"empty.png", nullptr, 0, 0},
+        {"one.bmp", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CAbstractFormatInterface* format = nullptr;
+        std::unique_ptr<ImageData> image = manager.LoadImage(dir.File(c.file), &format);
+        int width = -1, height = -1;
+        const bool sized = manager.ImageSize(dir.File(c.file), width, height);
+        if (c.format == nullptr) {
+            EXPECT_EQ(image, nullptr) << c.file;
+            EXPECT_FALSE(sized) << c.file;
+            continue;
+        }
+        ASSERT_NE(image, nullptr) << c.file;
+        EXPECT_EQ(format->FormatName(), c.format) << c.file;
+        EXPECT_EQ(image->Width(), c.width) << c.file;
+        EXPECT_TRUE(sized) << c.file;
+        EXPECT_EQ(width, c.width) << c.file;
+        EXPECT_EQ(height, c.height) << c.file;
+    }
 }
 
 TEST(ImageFormatManagerRegistry, LaterFormatReplacesEarlierUnderOneName) {
