@@ -191,15 +191,19 @@ TEST_F(CXFrameAppTest, StallOfMoreThanTenSecondsCountsAsNoTime) {
 TEST_F(CXFrameAppTest, OpenConsoleStopsTimeForTheGame) {
     ASSERT_TRUE(app->OnInit());
     app->StartTiming();
+    // The plug-in's input object may outlive a test where the loader keeps
+    // the library mapped (as under the sanitizers), so count from here.
+    const int released = app->FakeKeys().releaseCount;
+    const int initialized = app->FakeKeys().initializeCount;
     app->ToggleConsole();
     Advance(0.21);
     app->RunFrame();
     EXPECT_EQ(app->updates.back(), 0.0f);
     EXPECT_EQ(app->fixedSteps, 4);
     // The input is released while the console is open.
-    EXPECT_EQ(app->FakeKeys().releaseCount, 1);
+    EXPECT_EQ(app->FakeKeys().releaseCount, released + 1);
     app->ToggleConsole();
-    EXPECT_EQ(app->FakeKeys().initializeCount, 2);
+    EXPECT_EQ(app->FakeKeys().initializeCount, initialized + 1);
 }
 
 TEST_F(CXFrameAppTest, F3SavesNumberedScreenshotsIntoTheUserFolderAndNamesThem) {
