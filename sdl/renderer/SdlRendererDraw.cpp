@@ -6,6 +6,7 @@
 #include "sdl/renderer/SdlRenderer.h"
 #include "sdl/renderer/SdlTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace SdlRender {
@@ -88,6 +89,21 @@ SDL_FPoint SdlRenderer::ToFrame(Zandrel::Vector3 point) {
     float x = float(viewport_.X) + (clip.x + 1.0f) * 0.5f * float(viewport_.Width);
     float y = float(viewport_.Y) + (1.0f - clip.y) * 0.5f * float(viewport_.Height);
     return {Snap(x), Snap(y)};
+}
+
+bool SdlRenderer::OutsideViewport(const SDL_FPoint corners[4]) const {
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, corners[i].x);
+        right = std::max(right, corners[i].x);
+        top = std::min(top, corners[i].y);
+        bottom = std::max(bottom, corners[i].y);
+    }
+    // A pixel of margin for SDL's rounding of shapes it clips itself. A
+    // corner that is not a number leaves the box (comparisons with it are
+    // false); one of only such corners is left to the drawing.
+    return right < float(viewport_.X) - 1 || left > float(viewport_.X + viewport_.Width) + 1 ||
+           bottom < float(viewport_.Y) - 1 || top > float(viewport_.Y + viewport_.Height) + 1;
 }
 
 void SdlRenderer::AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* texture,
@@ -174,12 +190,15 @@ void SdlRenderer::DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight,
     if (!inScene_) {
         return;
     }
+    const SDL_FPoint corners[4] = {ToFrame(topLeft), ToFrame(topRight), ToFrame(bottomRight),
+                                   ToFrame(bottomLeft)};
+    if (OutsideViewport(corners)) {
+        return;
+    }
     SdlTexture* texture = Ready(Own(section.Texture));
     if (texture == nullptr) {
         return;
     }
-    const SDL_FPoint corners[4] = {ToFrame(topLeft), ToFrame(topRight), ToFrame(bottomRight),
-                                   ToFrame(bottomLeft)};
     AddSectionQuad(corners, texture, section, Colour(colour, true, true));
 }
 
@@ -204,6 +223,9 @@ void SdlRenderer::DrawSection(float x, float y, const Zandrel::tImageSection& se
         h = naturalHeight;
     }
     const SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    if (OutsideViewport(corners)) {
+        return;
+    }
     AddSectionQuad(corners, texture, section, Colour(colour, true, false));
 }
 
