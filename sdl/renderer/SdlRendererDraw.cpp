@@ -15,8 +15,14 @@ namespace {
 
 // Float noise from the matrices (31.999998 for 32) would move an edge onto
 // the neighbouring pixel; positions this close to a whole pixel are snapped.
+// (Four times a quad: the nearest whole number without a call into libm.
+// Any rounding of ties will do, as a tie is never within the snap.)
 float Snap(float v) {
-    float rounded = std::round(v);
+    // Beyond 2^22 a float has no fraction finer than a half (nor has NaN).
+    if (!(std::fabs(v) < 4194304.0f)) {
+        return v;
+    }
+    const float rounded = float(int(v + (v < 0 ? -0.5f : 0.5f)));
     return std::fabs(v - rounded) < 1e-3f ? rounded : v;
 }
 
