@@ -15,14 +15,17 @@ namespace {
 
 // Float noise from the matrices (31.999998 for 32) would move an edge onto
 // the neighbouring pixel; positions this close to a whole pixel are snapped.
-// (Four times a quad: the nearest whole number without a call into libm.
-// Any rounding of ties will do, as a tie is never within the snap.)
-float Snap(float v) {
-    // Beyond 2^22 a float has no fraction finer than a half (nor has NaN).
+// The nearest whole number without a call into libm (several times a
+// quad). Ties go either way: callers only use it for values close to one.
+float Nearest(float v) {
     if (!(std::fabs(v) < 4194304.0f)) {
-        return v;
+        return std::round(v); // past 2^22 (and NaN): too large to add a half
     }
-    const float rounded = float(int(v + (v < 0 ? -0.5f : 0.5f)));
+    return float(int(v + (v < 0 ? -0.5f : 0.5f)));
+}
+
+float Snap(float v) {
+    const float rounded = Nearest(v);
     return std::fabs(v - rounded) < 1e-3f ? rounded : v;
 }
 
@@ -150,19 +153,19 @@ bool SdlRenderer::AddScaledCopy(const SDL_FPoint c[4], SdlTexture& texture,
     const float texelY = section.Top * float(texture.Height());
     const float texelW = (section.Right - section.Left) * float(texture.Width());
     const float texelH = (section.Bottom - section.Top) * float(texture.Height());
-    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    auto whole = [](float v) { return std::fabs(v - Nearest(v)) < 1e-3f; };
     if (!whole(texelX) || !whole(texelY) || !whole(texelW) || !whole(texelH)) {
         return false;
     }
-    const SDL_Rect texels{int(std::round(texelX)), int(std::round(texelY)), int(std::round(texelW)),
-                          int(std::round(texelH))};
+    const SDL_Rect texels{int(Nearest(texelX)), int(Nearest(texelY)), int(Nearest(texelW)),
+                          int(Nearest(texelH))};
     // The pixels from the one the left (top) edge falls in to the one before
     // the right (bottom) edge's: neighbouring cells off the pixel grid meet
     // without a gap or an overlap (SDL's software renderer, cutting position
     // and size separately, leaves a gap every few cells drawn at 21.33
     // pixels). Float noise next to a whole pixel counts as that pixel.
     auto pixel = [](float v) {
-        const float nearest = std::round(v);
+        const float nearest = Nearest(v);
         return int(std::fabs(v - nearest) < 1e-3f ? nearest : std::floor(v));
     };
     const int left = pixel(c[0].x), top = pixel(c[0].y);
