@@ -15,6 +15,7 @@ void QuadBatch::SetRenderer(SDL_Renderer* renderer) {
     Discard();
     StopRecording();
     renderer_ = renderer;
+    direct_ = nullptr;
 }
 
 namespace {
@@ -148,6 +149,10 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
             DrawGeometry(key, vertices, vertexCount, indices + pending, i - pending);
         }
         const SDL_Color c = vertices[base].color;
+        if (key.blend == SDL_BLENDMODE_BLEND && c.a != 255 && BlendDirectly(rect, c)) {
+            pending = i + 6;
+            continue;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, key.blend);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         if (SDL_RenderFillRect(renderer_, &rect) != 0) {
@@ -158,6 +163,49 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
     if (pending < indexCount) {
         DrawGeometry(key, vertices, vertexCount, indices + pending, indexCount - pending);
     }
+}
+
+bool QuadBatch::BlendDirectly(const SDL_Rect& rect, SDL_Color colour) {
+    if (direct_ == nullptr || renderer_ == nullptr || direct_->pixels == nullptr ||
+        direct_->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_GetRenderTarget(renderer_) != nullptr) {
+        return false;
+    }
+    SDL_Rect area{0, 0, direct_->w, direct_->h};
+    if (!SDL_IntersectRect(&area, &rect, &area)) {
+        return true;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) {
+            return true;
+        }
+    }
+    SDL_RenderFlush(renderer_);
+    // SDL's blended fill: the colour weighted by its alpha, plus each
+    // channel weighted by the rest, each product divided by 255 rounding
+    // down; a pixel without alpha keeps its top byte clear. One table a
+    // channel, as the weights are the same for every pixel.
+    const unsigned alpha = colour.a;
+    const unsigned rest = 255 - alpha;
+    std::uint32_t red[256], green[256], blue[256];
+    for (unsigned v = 0; v < 256; ++v) {
+        const unsigned kept = v * rest / 255;
+        red[v] = (kept + colour.r * alpha / 255) << 16;
+        green[v] = (kept + colour.g * alpha / 255) << 8;
+        blue[v] = kept + colour.b * alpha / 255;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
+                                                       std::ptrdiff_t(y) * direct_->pitch) +
+                      area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const std::uint32_t p = pixel[x];
+            pixel[x] = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
+        }
+    }
+    return true;
 }
 
 bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
