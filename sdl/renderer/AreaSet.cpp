@@ -31,6 +31,13 @@ void AreaSet::Add(const SDL_Rect& area) {
     if (IsEmpty(area)) {
         return;
     }
+    // Most additions fall within an area already there (the tiles of a
+    // moving level): the rectangles stay as they are.
+    for (const SDL_Rect& mine : areas_) {
+        if (Inside(area, mine)) {
+            return;
+        }
+    }
     SDL_Rect merged = area;
     // Whatever the merged rectangle comes close to joins it, until nothing
     // left is close: the rectangles stay apart.

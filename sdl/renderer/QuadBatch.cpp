@@ -15,6 +15,7 @@ void QuadBatch::SetRenderer(SDL_Renderer* renderer) {
     Discard();
     StopRecording();
     renderer_ = renderer;
+    direct_ = nullptr;
 }
 
 namespace {
@@ -148,6 +149,10 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
             DrawGeometry(key, vertices, vertexCount, indices + pending, i - pending);
         }
         const SDL_Color c = vertices[base].color;
+        if (key.blend == SDL_BLENDMODE_BLEND && c.a != 255 && BlendDirectly(rect, c)) {
+            pending = i + 6;
+            continue;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, key.blend);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         if (SDL_RenderFillRect(renderer_, &rect) != 0) {
@@ -158,6 +163,49 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
     if (pending < indexCount) {
         DrawGeometry(key, vertices, vertexCount, indices + pending, indexCount - pending);
     }
+}
+
+bool QuadBatch::BlendDirectly(const SDL_Rect& rect, SDL_Color colour) {
+    if (direct_ == nullptr || renderer_ == nullptr || direct_->pixels == nullptr ||
+        direct_->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_GetRenderTarget(renderer_) != nullptr) {
+        return false;
+    }
+    SDL_Rect area{0, 0, direct_->w, direct_->h};
+    if (!SDL_IntersectRect(&area, &rect, &area)) {
+        return true;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) {
+            return true;
+        }
+    }
+    SDL_RenderFlush(renderer_);
+    // SDL's blended fill: the colour weighted by its alpha, plus each
+    // channel weighted by the rest, each product divided by 255 rounding
+    // down; a pixel without alpha keeps its top byte clear. One table a
+    // channel, as the weights are the same for every pixel.
+    const unsigned alpha = colour.a;
+    const unsigned rest = 255 - alpha;
+    std::uint32_t red[256], green[256], blue[256];
+    for (unsigned v = 0; v < 256; ++v) {
+        const unsigned kept = v * rest / 255;
+        red[v] = (kept + colour.r * alpha / 255) << 16;
+        green[v] = (kept + colour.g * alpha / 255) << 8;
+        blue[v] = kept + colour.b * alpha / 255;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
+                                                       std::ptrdiff_t(y) * direct_->pitch) +
+                      area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const std::uint32_t p = pixel[x];
+            pixel[x] = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
+        }
+    }
+    return true;
 }
 
 bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
@@ -319,41 +367,57 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
         top = std::min(top, v[i].position.y);
         bottom = std::max(bottom, v[i].position.y);
     }
-    // A pixel of margin: SDL may round an edge either way.
-    const int x0 = int(std::floor(std::max(left, -1e6f))) - 1;
-    const int y0 = int(std::floor(std::max(top, -1e6f))) - 1;
-    const int x1 = int(std::ceil(std::min(right, 1e6f))) + 1;
-    const int y1 = int(std::ceil(std::min(bottom, 1e6f))) + 1;
+    // A pixel of margin: SDL may round an edge either way. (Whole numbers
+    // by conversion, not by calls into libm: this runs for every quad.)
+    const auto down = [](float value) {
+        const int whole = int(value);
+        return float(whole) > value ? whole - 1 : whole;
+    };
+    const auto up = [](float value) {
+        const int whole = int(value);
+        return float(whole) < value ? whole + 1 : whole;
+    };
+    const int x0 = down(std::max(left, -1e6f)) - 1;
+    const int y0 = down(std::max(top, -1e6f)) - 1;
+    const int x1 = up(std::min(right, 1e6f)) + 1;
+    const int y1 = up(std::min(bottom, 1e6f)) + 1;
     Shape shape{};
     shape.firstVertex = int(vertices_.size()) - vertexCount;
     shape.vertexCount = vertexCount;
     shape.firstIndex = int(indices_.size()) - indexCount;
     shape.indexCount = indexCount;
     shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
-    // A hash over everything SameShape compares, a 32-bit word at a time,
-    // so that most comparisons of two shapes are one of two numbers.
+    // A hash over everything SameShape compares, 64 bits at a time, so
+    // that most comparisons of two shapes are one of two numbers.
     std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-    const auto mix = [&hash](std::uint32_t word) {
+    const auto mix = [&hash](std::uint64_t word) {
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
     };
     const auto mixWords = [&mix](const void* data, std::size_t size) {
-        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::size_t at = 0;
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            mix(word);
+        }
+        if (at + 4 <= size) {
             std::uint32_t word;
-            std::memcpy(&word, static_cast<const unsigned char*>(data) + at, 4);
+            std::memcpy(&word, bytes + at, 4);
             mix(word);
         }
     };
-    const auto texture = reinterpret_cast<std::uintptr_t>(key.texture);
-    mix(std::uint32_t(texture));
-    mix(std::uint32_t(std::uint64_t(texture) >> 32));
-    mix(std::uint32_t(key.blend) << 8 | std::uint32_t(key.filter) << 1 | (key.solid ? 1 : 0));
+    mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(key.texture)));
+    mix(std::uint64_t(key.blend) << 8 | std::uint64_t(key.filter) << 1 | (key.solid ? 1 : 0));
     mixWords(&clip_, sizeof clip_);
     static_assert(sizeof(SDL_Vertex) % 4 == 0);
     mixWords(v, std::size_t(vertexCount) * sizeof(SDL_Vertex));
     const int* index = indices_.data() + indices_.size() - std::size_t(indexCount);
-    for (int k = 0; k < indexCount; ++k) {
-        mix(std::uint32_t(index[k] - shape.firstVertex));
+    for (int k = 0; k < indexCount; k += 2) {
+        const std::uint32_t second =
+            k + 1 < indexCount ? std::uint32_t(index[k + 1] - shape.firstVertex) : 0xFFFFFFFFu;
+        mix(std::uint64_t(std::uint32_t(index[k] - shape.firstVertex)) << 32 | second);
     }
     shape.hash = hash;
     SDL_Rect fill;

@@ -59,6 +59,12 @@ public:
     // copies and come out the same (also when cut, so they never make a
     // changed area grow).
     void SetRectangleFills(bool fills) { fills_ = fills; }
+    // The surface SDL's software renderer draws into while its target is
+    // the window (null otherwise, and by default): translucent fills go
+    // straight into it, with SDL's arithmetic, at a third of what SDL's
+    // per-pixel blending takes (the title's band under its running text).
+    // Only a 32-bit surface without alpha (the X window's) is written to.
+    void SetDirectSurface(SDL_Surface* surface) { direct_ = surface; }
 
     // Corners in drawing order top-left, top-right, bottom-right,
     // bottom-left (two triangles share the diagonal top-left to
@@ -138,6 +144,9 @@ private:
     // The quad's rectangle when it can be filled: four corners from
     // vertex first on whole pixels in one colour.
     bool Fillable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect) const;
+    // Blends the colour over the rectangle of the direct surface, within
+    // SDL's clip, after what SDL holds queued; false when it cannot.
+    bool BlendDirectly(const SDL_Rect& rect, SDL_Color colour);
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.
@@ -155,6 +164,7 @@ private:
     long long flushes_ = 0;
     bool recording_ = false;
     bool fills_ = false;
+    SDL_Surface* direct_ = nullptr;
     Scene scene_;
     Scene last_;
 };

@@ -263,6 +263,8 @@ bool SdlRenderer::BeginScene() {
         return false;
     }
     FollowWindow();
+    SDL_Window* window = direct_ ? Platform::SdlWindowOf(window_) : nullptr;
+    batch_.SetDirectSurface(window != nullptr ? SDL_GetWindowSurface(window) : nullptr);
     if (SDL_SetRenderTarget(renderer_, frame_) != 0) {
         NRV::DebugPrint("SdlRenderer::BeginScene %s", SDL_GetError());
         return false;

@@ -212,6 +212,10 @@ private:
 
     // World space to frame pixels through the current transforms.
     SDL_FPoint ToFrame(Zandrel::Vector3 point);
+    // Whether a quad with these frame corners lies wholly outside the
+    // viewport, which clips all drawing: such a quad is not even recorded
+    // (nor its picture decoded, nor a copy of it made).
+    bool OutsideViewport(const SDL_FPoint corners[4]) const;
     SDL_BlendMode Blend() const;
     SDL_ScaleMode Filter() const;
     SDL_Color Colour(std::uint32_t argb, bool textured, bool lit) const;

@@ -6,6 +6,7 @@
 #include "sdl/renderer/SdlRenderer.h"
 #include "sdl/renderer/SdlTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace SdlRender {
@@ -14,8 +15,17 @@ namespace {
 
 // Float noise from the matrices (31.999998 for 32) would move an edge onto
 // the neighbouring pixel; positions this close to a whole pixel are snapped.
+// The nearest whole number without a call into libm (several times a
+// quad). Ties go either way: callers only use it for values close to one.
+float Nearest(float v) {
+    if (!(std::fabs(v) < 4194304.0f)) {
+        return std::round(v); // past 2^22 (and NaN): too large to add a half
+    }
+    return float(int(v + (v < 0 ? -0.5f : 0.5f)));
+}
+
 float Snap(float v) {
-    float rounded = std::round(v);
+    const float rounded = Nearest(v);
     return std::fabs(v - rounded) < 1e-3f ? rounded : v;
 }
 
@@ -90,6 +100,21 @@ SDL_FPoint SdlRenderer::ToFrame(Zandrel::Vector3 point) {
     return {Snap(x), Snap(y)};
 }
 
+bool SdlRenderer::OutsideViewport(const SDL_FPoint corners[4]) const {
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, corners[i].x);
+        right = std::max(right, corners[i].x);
+        top = std::min(top, corners[i].y);
+        bottom = std::max(bottom, corners[i].y);
+    }
+    // A pixel of margin for SDL's rounding of shapes it clips itself. A
+    // corner that is not a number leaves the box (comparisons with it are
+    // false); one of only such corners is left to the drawing.
+    return right < float(viewport_.X) - 1 || left > float(viewport_.X + viewport_.Width) + 1 ||
+           bottom < float(viewport_.Y) - 1 || top > float(viewport_.Y + viewport_.Height) + 1;
+}
+
 void SdlRenderer::AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* texture,
                                  const Zandrel::tImageSection& section, SDL_Color colour) {
     // Texture corners in drawing order; a section turned by r quarter turns
@@ -128,19 +153,19 @@ bool SdlRenderer::AddScaledCopy(const SDL_FPoint c[4], SdlTexture& texture,
     const float texelY = section.Top * float(texture.Height());
     const float texelW = (section.Right - section.Left) * float(texture.Width());
     const float texelH = (section.Bottom - section.Top) * float(texture.Height());
-    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    auto whole = [](float v) { return std::fabs(v - Nearest(v)) < 1e-3f; };
     if (!whole(texelX) || !whole(texelY) || !whole(texelW) || !whole(texelH)) {
         return false;
     }
-    const SDL_Rect texels{int(std::round(texelX)), int(std::round(texelY)), int(std::round(texelW)),
-                          int(std::round(texelH))};
+    const SDL_Rect texels{int(Nearest(texelX)), int(Nearest(texelY)), int(Nearest(texelW)),
+                          int(Nearest(texelH))};
     // The pixels from the one the left (top) edge falls in to the one before
     // the right (bottom) edge's: neighbouring cells off the pixel grid meet
     // without a gap or an overlap (SDL's software renderer, cutting position
     // and size separately, leaves a gap every few cells drawn at 21.33
     // pixels). Float noise next to a whole pixel counts as that pixel.
     auto pixel = [](float v) {
-        const float nearest = std::round(v);
+        const float nearest = Nearest(v);
         return int(std::fabs(v - nearest) < 1e-3f ? nearest : std::floor(v));
     };
     const int left = pixel(c[0].x), top = pixel(c[0].y);
@@ -174,12 +199,15 @@ void SdlRenderer::DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight,
     if (!inScene_) {
         return;
     }
+    const SDL_FPoint corners[4] = {ToFrame(topLeft), ToFrame(topRight), ToFrame(bottomRight),
+                                   ToFrame(bottomLeft)};
+    if (OutsideViewport(corners)) {
+        return;
+    }
     SdlTexture* texture = Ready(Own(section.Texture));
     if (texture == nullptr) {
         return;
     }
-    const SDL_FPoint corners[4] = {ToFrame(topLeft), ToFrame(topRight), ToFrame(bottomRight),
-                                   ToFrame(bottomLeft)};
     AddSectionQuad(corners, texture, section, Colour(colour, true, true));
 }
 
@@ -204,6 +232,9 @@ void SdlRenderer::DrawSection(float x, float y, const Zandrel::tImageSection& se
         h = naturalHeight;
     }
     const SDL_FPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    if (OutsideViewport(corners)) {
+        return;
+    }
     AddSectionQuad(corners, texture, section, Colour(colour, true, false));
 }
 

@@ -216,7 +216,8 @@ TEST_F(QuadBatchTest, FilledSolidQuadsOnWholePixelsDoNotGrowTheChangedArea) {
 }
 
 // Fills must put the colours the stretched one-pixel texture puts, in
-// every blend mode and in drawing order with quads that cannot be filled.
+// every blend mode and in drawing order with quads that cannot be filled,
+// also when translucent ones go straight into the renderer's surface.
 TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(surface, nullptr);
@@ -227,9 +228,12 @@ TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
     const Uint32 opaqueWhite = 0xFFFFFFFF;
     SDL_UpdateTexture(sdl, nullptr, &opaqueWhite, 4);
     SdlRender::SdlTexture white{sdl, 1, 1, 7};
-    auto draw = [&](bool fills) {
+    enum class Way { Stretched, Filled, FilledIntoTheSurface };
+    auto draw = [&](Way way) {
         QuadBatch batch(renderer);
-        batch.SetRectangleFills(fills);
+        batch.SetRectangleFills(way != Way::Stretched);
+        batch.SetDirectSurface(way == Way::FilledIntoTheSurface ? surface : nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         for (int y = 0; y < 48; ++y) {
             SDL_SetRenderDrawColor(renderer, Uint8(y * 5), Uint8(200 - y * 3), 77, 255);
@@ -245,22 +249,35 @@ TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
             {SDL_BLENDMODE_BLEND, {12.5f, 7, 9, 9}, {250, 250, 0, 90}}, // not on the grid
             {SDL_BLENDMODE_BLEND, {20, 20, 30, 20}, {0, 0, 0, 128}},
             {SDL_BLENDMODE_ADD, {0, 30, 64, 10}, {60, 70, 80, 200}},
+            {SDL_BLENDMODE_BLEND, {-4, 36, 80, 20}, {255, 255, 255, 1}}, // beyond the frame
+            {SDL_BLENDMODE_BLEND, {40, 0, 20, 48}, {255, 128, 3, 254}},
         };
         for (const auto& q : quads) {
             AddSolid(batch, {&white, q.blend, SDL_ScaleModeNearest, true}, q.place, q.colour);
         }
         batch.Flush();
+        // Cut by SDL's clip only (as when drawing again within an area),
+        // and after a quad SDL still holds queued.
+        const SDL_Rect clip{5, 5, 30, 30};
+        SDL_RenderSetClipRect(renderer, &clip);
+        AddSolid(batch, {&white, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, true}, {0, 0, 64, 8},
+                 {9, 99, 199, 255});
+        AddSolid(batch, {&white, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, true}, {0, 0, 64, 48},
+                 {100, 200, 50, 100});
+        batch.Flush();
         std::vector<Uint32> pixels(64 * 48);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4);
         return pixels;
     };
-    const std::vector<Uint32> stretched = draw(false);
-    const std::vector<Uint32> filled = draw(true);
-    int differing = 0;
-    for (std::size_t i = 0; i < filled.size(); ++i) {
-        differing += (filled[i] & 0xFFFFFF) != (stretched[i] & 0xFFFFFF) ? 1 : 0;
+    const std::vector<Uint32> stretched = draw(Way::Stretched);
+    for (Way way : {Way::Filled, Way::FilledIntoTheSurface}) {
+        const std::vector<Uint32> filled = draw(way);
+        int differing = 0;
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            differing += (filled[i] & 0xFFFFFF) != (stretched[i] & 0xFFFFFF) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << (way == Way::Filled ? "filled by SDL" : "filled directly");
     }
-    EXPECT_EQ(differing, 0);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }

@@ -100,6 +100,49 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
     renderer.Release();
 }
 
+TEST(SdlRendererBatchTest, QuadsWhollyOutsideTheViewportAreLeftOut) {
+    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
+                                           0, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SdlRender::SdlRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    if (renderer.Accelerated()) {
+        GTEST_SKIP() << "scaled copies are made by SDL's software renderer only";
+    }
+    Zandrel::tImageSection section;
+    section.Texture = renderer.CreateTexture(8, 8, 7);
+    section.UpdateCoordinates();
+    renderer.SetViewport({100, 100, 200, 100, 0, 1});
+
+    // Drawn at twice its size, a section the batch takes in needs a copy;
+    // each case tints it apart, so that none finds the copy of another.
+    struct Case {
+        const char* name;
+        float x, y;
+        bool takenIn;
+    };
+    const Case cases[] = {
+        {"left of it", 80, 120, false},
+        {"right of it", 302, 120, false},
+        {"above it", 150, 80, false},
+        {"below it", 150, 202, false},
+        {"across its left edge", 90, 120, true},
+        {"across its bottom edge", 150, 190, true},
+    };
+    std::uint32_t tint = 0xFFFFFFFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(renderer.BeginScene());
+        const long long calls = renderer.GeometryCalls();
+        const std::size_t copies = renderer.ScaledCopyCount();
+        renderer.DrawSection(c.x, c.y, section, --tint, 16, 16, 0);
+        renderer.EndScene();
+        EXPECT_EQ(renderer.ScaledCopyCount() - copies, c.takenIn ? 1u : 0u);
+        EXPECT_EQ(renderer.GeometryCalls() > calls, c.takenIn);
+    }
+    renderer.Release();
+}
+
 TEST(SdlRendererMessagesTest, FailuresAreReported) {
     auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererMessages", 0,
                                            nullptr, nullptr);
