@@ -11,17 +11,31 @@
 // switches or unusable script and record files end the program with exit
 // code 2 before a window opens; otherwise it returns 0. "--verify" plays
 // level replays headless and returns 0 only when all solve their levels.
+//
+// The window is opened before anything else is set up (EarlyWindow), so the
+// player sees it while the video system and the game still start; the
+// shell's window then takes it over, which is why both are given the same
+// size and title.
 
 #include "framework/RunControl.h"
 #include "framework/RunOptions.h"
 #include "game/ReplayVerifier.h"
 #include "game/Tinmarch.h"
+#include "platform/EarlyWindow.h"
 #include "platform/HeapTuning.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 640;
+constexpr int WINDOW_HEIGHT = 480;
+constexpr const char* WINDOW_TITLE = "Tinmarch";
+
+} // namespace
 
 int main(int argc, char** argv) {
     using NRV::Gamebase::RunControl;
@@ -43,6 +57,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options.verifyFiles.empty()) {
+        Platform::EarlyWindow::Open(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
+    }
     auto application = std::make_unique<TM::Tinmarch>();
     TM::Tinmarch& app = *application;
     if (!options.verifyFiles.empty()) {
@@ -58,7 +75,7 @@ int main(int argc, char** argv) {
         commandLine += argv[i];
     }
     app.SetCommandLine(commandLine);
-    if (app.Create(0x10480000u, 640, 480, "Tinmarch", 106)) {
+    if (app.Create(0x10480000u, WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE, 106)) {
         RunControl run(options);
         if (!run.Start(&app.Subclasses(), &app)) {
             for (const std::string& error : run.Errors()) {
@@ -73,5 +90,6 @@ int main(int argc, char** argv) {
         app.Run();
         app.SetRunControl(nullptr);
     }
+    Platform::EarlyWindow::Discard();
     return 0;
 }
