@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/ComposeCacheGuard.h"
 #include "platform/DebugOutput.h"
 #include "platform/EarlyWindow.h"
 #include "platform/MessageQueue.h"
@@ -56,6 +57,7 @@ bool EnsureSdlVideo() {
     // program: the window procedure decides that on WM_CLOSE.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SessionBusGuard noAutolaunch;
+    ComposeCacheGuard composeCache;
     return Session().Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
