@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,9 +27,14 @@ namespace {
 using namespace Platform;
 
 std::vector<std::uint32_t> received;
+// The characters of the WM_CHAR messages received, code page 1252.
+std::string chars;
 
 LResult Record(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     received.push_back(message);
+    if (message == WM_CHAR) {
+        chars += char(wParam);
+    }
     return MessageQueue::DefaultProcedure(window, message, wParam, lParam);
 }
 
@@ -54,6 +60,7 @@ protected:
         }
         MessageQueue::Clear();
         received.clear();
+        chars.clear();
         filesBefore = OpenFiles();
         ASSERT_TRUE(EarlyWindow::Open(640, 480, "Tinmarch"));
         shown = observer.FindViewable("Tinmarch");
@@ -100,6 +107,18 @@ TEST_F(EarlyWindowXvfbTest, PointerInputReachesTheWindow) {
     observer.WarpPointer(shown, 100, 60);
     Pump();
     EXPECT_TRUE(Received(WM_MOUSEMOVE));
+}
+
+TEST_F(EarlyWindowXvfbTest, DeadKeysComposeThroughTheInputMethod) {
+    Adopt();
+    Pump();
+    received.clear();
+    observer.Type(shown, "dead_acute");
+    Pump();
+    observer.Type(shown, "e");
+    Pump();
+    EXPECT_TRUE(Received(WM_CHAR));
+    EXPECT_EQ(chars, "\xE9");
 }
 
 TEST_F(EarlyWindowXvfbTest, WindowManagerMessagesAreAnsweredAsForSdlsOwnWindows) {

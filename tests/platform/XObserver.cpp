@@ -122,6 +122,33 @@ bool XObserver::PingAnswered(unsigned long window, int ms) {
     return false;
 }
 
+void XObserver::Type(unsigned long window, const char* keysym) {
+    const KeySym sym = XStringToKeysym(keysym);
+    KeyCode code = XKeysymToKeycode(display_, sym);
+    if (code == 0) {
+        int low = 0;
+        int high = 0;
+        XDisplayKeycodes(display_, &low, &high);
+        KeySym mapped[] = {sym, sym};
+        XChangeKeyboardMapping(display_, high, 2, mapped, 1);
+        XSync(display_, False);
+        code = KeyCode(high);
+    }
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display_;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display_);
+        event.xkey.time = CurrentTime;
+        event.xkey.keycode = code;
+        event.xkey.same_screen = True;
+        XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   &event);
+    }
+    XFlush(display_);
+}
+
 void XObserver::WarpPointer(unsigned long window, int x, int y) {
     XWarpPointer(display_, 0, window, 0, 0, 0, 0, x, y);
     XFlush(display_);

@@ -38,6 +38,10 @@ public:
     // within `ms` milliseconds.
     bool PingAnswered(unsigned long window, int ms);
     void WarpPointer(unsigned long window, int x, int y);
+    // Presses and releases the key that gives this keysym name, as the
+    // server would deliver it to the window; a keysym the keyboard lacks
+    // is first put on a spare key.
+    void Type(unsigned long window, const char* keysym);
 
 private:
     _XDisplay* display_ = nullptr;
