@@ -6,7 +6,8 @@
 // platform Window then has SDL adopt it (SDL_CreateWindowFrom) instead of
 // making a window of its own; from there on SDL drives it as any other.
 //
-// Open does something only where SDL would take X11 (SdlWouldUseX11 on the
+// Open (or the launcher, through EarlyWindowMap and Receive) does something
+// only where SDL would take X11 (EarlyWindowMap::SdlWouldUseX11 on the
 // environment); elsewhere the platform Window makes its window as before.
 // The window is mapped at once, black until the game draws, centred on the
 // primary monitor, with the properties SDL gives its own windows (class from
@@ -22,11 +23,13 @@
 // answers them exactly as for its own windows, so closing the window
 // behaves as before. The window's X connection is closed with it.
 //
-// Ownership. Open keeps the window in a process-wide slot; Take moves it to
-// the platform Window that adopts it, which keeps it for as long as SDL
-// uses the window and deletes it after SDL has let go. Deleting destroys
-// the X window and closes the connection. A window no one took is closed
-// by Discard or at process end.
+// Ownership. Open and Receive keep the window in a process-wide slot; Take
+// moves it to the platform Window that adopts it, which keeps it for as
+// long as SDL uses the window and deletes it after SDL has let go. Deleting
+// destroys the X window and closes the connection. A window no one took is
+// closed by Discard or at process end.
+
+#include "platform/EarlyWindowMap.h"
 
 #include <memory>
 #include <string>
@@ -43,16 +46,16 @@ public:
     EarlyWindow(const EarlyWindow&) = delete;
     EarlyWindow& operator=(const EarlyWindow&) = delete;
 
-    // Whether SDL's video, started with these environment values (null:
-    // unset), would run on X11: SDL_VIDEODRIVER unset or "x11", DISPLAY set,
-    // and no Wayland display that SDL might prefer.
-    static bool SdlWouldUseX11(const char* videoDriver, const char* display,
-                               const char* waylandDisplay);
-
     // Opens and maps the window (client size in pixels, title in code page
     // 1252) where SDL would use X11 and the display answers. False, with
     // nothing opened, otherwise. A window still waiting is closed first.
     static bool Open(int clientWidth, int clientHeight, std::string_view title);
+
+    // Takes over a window mapped by EarlyWindowMap::Map with this client
+    // size and title, as if Open had made it; an empty one is ignored. A
+    // window still waiting is closed first.
+    static void Receive(const EarlyWindowMap& mapped, int clientWidth, int clientHeight,
+                        std::string_view title);
 
     // The waiting window when it has this client size and title; null when
     // there is none or it does not match (it is then closed).

@@ -11,34 +11,6 @@ namespace {
 
 using Platform::EarlyWindow;
 
-TEST(EarlyWindowTest, OpensOnlyWhereSdlWouldUseX11) {
-    struct Case {
-        const char* videoDriver;
-        const char* display;
-        const char* waylandDisplay;
-        bool x11;
-    };
-    const Case cases[] = {
-        {nullptr, ":0", nullptr, true},
-        {"", ":0", "", true},
-        {"x11", ":0", nullptr, true},
-        {"X11", ":0", "wayland-0", true},
-        {"dummy", ":0", nullptr, false},
-        {"wayland", ":0", "wayland-0", false},
-        {"x11,wayland", ":0", nullptr, false},
-        {nullptr, nullptr, nullptr, false},
-        {"x11", "", nullptr, false},
-        // SDL may take Wayland first when it is there.
-        {nullptr, ":0", "wayland-0", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EarlyWindow::SdlWouldUseX11(c.videoDriver, c.display, c.waylandDisplay), c.x11)
-            << (c.videoDriver ? c.videoDriver : "(unset)") << " "
-            << (c.display ? c.display : "(unset)") << " "
-            << (c.waylandDisplay ? c.waylandDisplay : "(unset)");
-    }
-}
-
 TEST(EarlyWindowTest, HeadlessRunsOpenNothing) {
     // ctest runs every test on SDL's dummy driver.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
