@@ -65,7 +65,12 @@ XRectangle MonitorBounds(Display* display) {
                       static_cast<unsigned short>(DisplayHeight(display, screen))};
     int eventBase = 0;
     int errorBase = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase)) {
+    int major = 0;
+    int minor = 0;
+    // Monitors came with RandR 1.5; an older server would answer the
+    // request with an error.
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) ||
+        !XRRQueryVersion(display, &major, &minor) || major * 100 + minor < 105) {
         return bounds;
     }
     int count = 0;
@@ -99,6 +104,15 @@ std::string Latin1(std::string_view cp1252) {
     return text;
 }
 
+// Xlib's default answer to an error is to end the process; here one only
+// means there is no early window.
+int mapErrors = 0;
+
+int CountError(Display*, XErrorEvent*) {
+    ++mapErrors;
+    return 0;
+}
+
 } // namespace
 
 bool EarlyWindowMap::SdlWouldUseX11(const char* videoDriver, const char* display,
@@ -122,6 +136,8 @@ EarlyWindowMap EarlyWindowMap::Map(int clientWidth, int clientHeight, std::strin
     if (display == nullptr) {
         return {};
     }
+    mapErrors = 0;
+    const XErrorHandler previous = XSetErrorHandler(CountError);
     EarlyWindowMap early;
     early.display = display;
 
@@ -177,7 +193,12 @@ EarlyWindowMap EarlyWindowMap::Map(int clientWidth, int clientHeight, std::strin
     XSetWMProtocols(display, early.window, protocols, 3);
 
     XMapWindow(display, early.window);
-    XFlush(display);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (mapErrors != 0) {
+        XCloseDisplay(display);
+        return {};
+    }
     return early;
 }
 

@@ -27,7 +27,8 @@ struct EarlyWindowMap {
     // Opens the display and maps a window of this client size (pixels) and
     // title (code page 1252), black until drawn and centred on the primary
     // monitor, where the environment says SDL would use X11; empty where it
-    // would not or the display does not answer. The caller owns the result.
+    // would not, or the display does not answer or refuses a request (Xlib
+    // would otherwise end the process). The caller owns the result.
     static EarlyWindowMap Map(int clientWidth, int clientHeight, std::string_view title);
 };
 
