@@ -1,77 +1,36 @@
-// The game's entry point. The application object lives in main rather than
-// as a global: its construction registers services in the process-wide
-// registry and opens the asset project, which must not race the static
-// initialisation of other files (state factory entries, the registry
-// itself); and it must be gone before the static destructors run, since its
-// window and services tell process-wide objects (the message queue, the
-// window list) that they are going.
-//
-// The run switches ("--script", "--fixed-step", ...) are read from argv
-// itself, since the joined command line loses file names with spaces. Bad
-// switches or unusable script and record files end the program with exit
-// code 2 before a window opens; otherwise it returns 0. "--verify" plays
-// level replays headless and returns 0 only when all solve their levels.
+// The program: the launcher of the game library (GameMain.h). It maps the
+// window with Xlib before it loads the game, unless the run opens none
+// (--help, --version, --verify, or switches the game will refuse), and
+// hands the window to the game with the command line.
 
-#include "framework/RunControl.h"
 #include "framework/RunOptions.h"
-#include "game/ReplayVerifier.h"
-#include "game/Tinmarch.h"
+#include "game/GameMain.h"
+#include "platform/EarlyWindowMap.h"
 #include "platform/HeapTuning.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    using NRV::Gamebase::RunControl;
-    using NRV::Gamebase::RunOptions;
     Platform::KeepLargeBlocksOutOfHeap();
-    const RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.version) {
-        std::printf("tinmarch %s\n", TINMARCH_VERSION);
-        return 0;
+    const auto options =
+        NRV::Gamebase::RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    Platform::EarlyWindowMap window;
+    if (!options.help && !options.version && options.errors.empty() &&
+        options.verifyFiles.empty()) {
+        window =
+            Platform::EarlyWindowMap::Map(TM::WINDOW_WIDTH, TM::WINDOW_HEIGHT, TM::WINDOW_TITLE);
     }
-    if (options.help) {
-        std::fputs(RunOptions::HelpText(), stdout);
-        return 0;
+    // Kept loaded until the process ends: the game's objects live to the end.
+    void* game = dlopen(TM::GAME_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    auto entry =
+        game != nullptr ? reinterpret_cast<TM::GameEntry>(dlsym(game, TM::GAME_ENTRY)) : nullptr;
+    if (entry == nullptr) {
+        std::fprintf(stderr, "tinmarch: cannot load the game: %s\n", dlerror());
+        return 1;
     }
-    for (const std::string& error : options.errors) {
-        std::fprintf(stderr, "tinmarch: %s\n", error.c_str());
-    }
-    if (!options.errors.empty()) {
-        return 2;
-    }
-
-    auto application = std::make_unique<TM::Tinmarch>();
-    TM::Tinmarch& app = *application;
-    if (!options.verifyFiles.empty()) {
-        // Headless: the levels and the assets' unit sizes, no window.
-        app.BuildAssets();
-        return TM::ReplayVerifier(app.Levels(), &app).VerifyAll(options.verifyFiles, stdout);
-    }
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
-            commandLine += ' ';
-        }
-        commandLine += argv[i];
-    }
-    app.SetCommandLine(commandLine);
-    if (app.Create(0x10480000u, 640, 480, "Tinmarch", 106)) {
-        RunControl run(options);
-        if (!run.Start(&app.Subclasses(), &app)) {
-            for (const std::string& error : run.Errors()) {
-                std::fprintf(stderr, "tinmarch: %s\n", error.c_str());
-            }
-            return 2;
-        }
-        if (run.PlaysScript()) {
-            app.ForceInputLibrary(TM::Tinmarch::OWN_WINDOW_INPUT);
-        }
-        app.SetRunControl(&run);
-        app.Run();
-        app.SetRunControl(nullptr);
-    }
-    return 0;
+    return entry(argc, argv, window.display != nullptr ? &window : nullptr);
 }

@@ -63,6 +63,7 @@ void PostViewerText(std::string text) {
 // Takes in what happened since the last look: SDL events and viewer texts.
 void Pump() {
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        ForwardEarlyWindowMessages();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             TranslateSdlEvent(event);

@@ -30,7 +30,10 @@ Window* WindowFromSdlId(std::uint32_t id);
 bool EnsureSdlVideo();
 bool EnsureSdlEvents();
 
-// Layer internals: turns one SDL event into window messages (MessageQueue),
+// Layer internals: hands SDL the window manager's messages to adopted
+// windows (EarlyWindow::ForwardClientMessages), before SDL reads its events.
+void ForwardEarlyWindowMessages();
+// Turns one SDL event into window messages (MessageQueue),
 // and forgets the keyboard and mouse state that translation keeps.
 void TranslateSdlEvent(const SDL_Event& event);
 void TranslateWindowEvent(const SDL_WindowEvent& event);

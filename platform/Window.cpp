@@ -1,7 +1,9 @@
 #include "platform/Window.h"
 
 #include "platform/CodePage1252.h"
+#include "platform/ComposeCacheGuard.h"
 #include "platform/DebugOutput.h"
+#include "platform/EarlyWindow.h"
 #include "platform/MessageQueue.h"
 #include "platform/SdlWindow.h"
 #include "platform/SessionBusGuard.h"
@@ -55,6 +57,7 @@ bool EnsureSdlVideo() {
     // program: the window procedure decides that on WM_CLOSE.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SessionBusGuard noAutolaunch;
+    ComposeCacheGuard composeCache;
     return Session().Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -75,6 +78,14 @@ Window* WindowFromSdlId(std::uint32_t id) {
     return nullptr;
 }
 
+void ForwardEarlyWindowMessages() {
+    for (Window* w : Windows()) {
+        if (w->early_ != nullptr) {
+            w->early_->ForwardClientMessages();
+        }
+    }
+}
+
 Window* Window::Main() {
     for (Window* w : Windows()) {
         if (w->Exists()) {
@@ -91,20 +102,27 @@ std::unique_ptr<Window> Window::Create(std::uint32_t style, int clientWidth, int
         NRV::DebugPrint("Window::Create Invalid client size %d x %d", clientWidth, clientHeight);
         return nullptr;
     }
+    std::unique_ptr<EarlyWindow> early =
+        (style & WS_VISIBLE) != 0 ? EarlyWindow::Take(clientWidth, clientHeight, title) : nullptr;
     if (!EnsureSdlVideo()) {
         return nullptr;
     }
-    std::uint32_t flags = SDL_WINDOW_RESIZABLE;
-    flags |= (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    std::string utf8Title = Cp1252ToUtf8(title);
-    SDL_Window* sdl = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight, flags);
+    SDL_Window* sdl = early != nullptr ? early->AdoptIntoSdl() : nullptr;
+    if (sdl == nullptr) {
+        early.reset();
+        std::uint32_t flags = SDL_WINDOW_RESIZABLE;
+        flags |= (style & WS_VISIBLE) != 0 ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+        std::string utf8Title = Cp1252ToUtf8(title);
+        sdl = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               clientWidth, clientHeight, flags);
+    }
     if (sdl == nullptr) {
         NRV::DebugPrint("Window::Create %s", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
     window->sdl_ = sdl;
+    window->early_ = std::move(early);
     window->procedure_ = procedure;
     window->iconId_ = iconId;
     window->clientWidth_ = clientWidth;
@@ -156,6 +174,8 @@ void Window::Destroy() {
         }
         SDL_DestroyWindow(sdl_);
         sdl_ = nullptr;
+        // SDL has let go of an adopted window: now it and its connection go.
+        early_.reset();
     }
     active_ = false;
     needsPaint_ = false;

@@ -31,7 +31,9 @@
 // deleted window are dropped.
 //
 // The window needs SDL video; under SDL_VIDEODRIVER=dummy it works without a
-// display. Texts (title) are code page 1252.
+// display. Texts (title) are code page 1252. A shown window whose client
+// size and title match the early window main opened (EarlyWindow.h) is that
+// window, adopted by SDL; otherwise SDL makes one.
 
 #include "platform/ClientMapping.h"
 #include "platform/WindowMessages.h"
@@ -44,6 +46,8 @@ struct SDL_Window;
 struct SDL_WindowEvent;
 
 namespace Platform {
+
+class EarlyWindow;
 
 class Window {
 public:
@@ -117,11 +121,14 @@ private:
     friend Window* WindowFromSdlId(std::uint32_t id);
     friend SDL_Window* SdlWindowOf(const Window* window);
     friend void TranslateWindowEvent(const ::SDL_WindowEvent& event);
+    friend void ForwardEarlyWindowMessages();
 
     void OnRealResize(int realWidth, int realHeight, bool maximised);
     void SetActive(bool active);
 
     SDL_Window* sdl_ = nullptr;
+    // The X window SDL adopted (EarlyWindow.h); null when SDL made its own.
+    std::unique_ptr<EarlyWindow> early_;
     WindowProcedure procedure_ = nullptr;
     void* userData_ = nullptr;
     int iconId_ = 0;

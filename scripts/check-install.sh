@@ -107,7 +107,7 @@ dpkg -x "$deb" "$unpacked"
 (cd "$unpacked" && find . -not -type d | sed 's|^\./||' | sort) > "$scratch/files.txt"
 expected=(
     usr/bin/tinmarch usr/bin/tinmarch-debug-viewer usr/bin/tinmarch-level-compiler
-    usr/games/tinmarch
+    usr/games/tinmarch usr/lib/tinmarch/game/libtinmarch_game.so
     usr/lib/tinmarch/plugins/sdl_renderer.so usr/lib/tinmarch/plugins/sdl_sound.so
     usr/lib/tinmarch/plugins/sdl_music.so usr/lib/tinmarch/plugins/sdl_input.so
     usr/lib/tinmarch/plugins/sdl_wininput.so usr/lib/tinmarch/plugins/libtinmarch_audio.so

@@ -15,4 +15,14 @@ int XConnectionSocket(SDL_Window* window) {
     return ConnectionNumber(info.info.x11.display);
 }
 
+unsigned long XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    return info.info.x11.window;
+}
+
 } // namespace Testkit

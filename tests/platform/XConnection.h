@@ -11,4 +11,7 @@ namespace Testkit {
 // is not on X.
 int XConnectionSocket(SDL_Window* window);
 
+// The X window id behind an SDL window; 0 when the window is not on X.
+unsigned long XWindowOf(SDL_Window* window);
+
 } // namespace Testkit
