@@ -1,5 +1,7 @@
 #include "platform/ComposeCacheGuard.h"
 
+#include "tests/platform/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,19 +15,8 @@
 namespace {
 
 using Platform::ComposeCacheGuard;
-
-std::optional<std::string> Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void SetEnv(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        setenv(name, value->c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
-}
+using PlatformTest::EnvValue;
+using PlatformTest::ScopedEnv;
 
 // A private home folder, and the environment put back afterwards.
 class ComposeCacheGuardTest : public ::testing::Test {
@@ -35,17 +26,12 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         home_ = folder;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(home_);
-        SetEnv("XCOMPOSECACHE", cache_);
-        SetEnv("HOME", homeEnv_);
-        SetEnv("XDG_CACHE_HOME", cacheHome_);
-    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
 
     std::string home_;
-    std::optional<std::string> cache_ = Env("XCOMPOSECACHE");
-    std::optional<std::string> homeEnv_ = Env("HOME");
-    std::optional<std::string> cacheHome_ = Env("XDG_CACHE_HOME");
+    ScopedEnv cache_{"XCOMPOSECACHE"};
+    ScopedEnv homeEnv_{"HOME"};
+    ScopedEnv cacheHome_{"XDG_CACHE_HOME"};
 };
 
 TEST_F(ComposeCacheGuardTest, NamesTheGamesFolderOnlyWhereXlibWouldKeepNoCache) {
@@ -85,13 +71,13 @@ TEST_F(ComposeCacheGuardTest, MakesAPrivateFolderAndNamesItWhileItLives) {
     {
         ComposeCacheGuard guard(false);
         EXPECT_EQ(guard.Folder(), folder);
-        EXPECT_EQ(Env("XCOMPOSECACHE"), folder);
+        EXPECT_EQ(EnvValue("XCOMPOSECACHE"), folder);
         struct stat info {};
         ASSERT_EQ(stat(folder.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
-    EXPECT_FALSE(Env("XCOMPOSECACHE").has_value());
+    EXPECT_FALSE(EnvValue("XCOMPOSECACHE").has_value());
 }
 
 TEST_F(ComposeCacheGuardTest, AFolderThatCannotBeMadeLeavesTheEnvironmentAlone) {
@@ -102,7 +88,7 @@ TEST_F(ComposeCacheGuardTest, AFolderThatCannotBeMadeLeavesTheEnvironmentAlone) 
     ASSERT_TRUE(std::ofstream(home_ + "/file").good());
     ComposeCacheGuard guard(false);
     EXPECT_EQ(guard.Folder(), "");
-    EXPECT_FALSE(Env("XCOMPOSECACHE").has_value());
+    EXPECT_FALSE(EnvValue("XCOMPOSECACHE").has_value());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/SessionBusGuard.h"
 
+#include "tests/platform/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,18 +14,9 @@
 
 namespace {
 
-std::optional<std::string> Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void SetEnv(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        setenv(name, value->c_str(), 1);
-    } else {
-        unsetenv(name);
-    }
-}
+using PlatformTest::EnvValue;
+using PlatformTest::ScopedEnv;
+using PlatformTest::SetEnvValue;
 
 // A private runtime folder, with or without a listening bus socket, and the
 // environment put back afterwards.
@@ -33,7 +26,7 @@ protected:
         char folder[] = "/tmp/tinmarch-bus-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         runtime_ = folder;
-        SetEnv("XDG_RUNTIME_DIR", runtime_);
+        SetEnvValue("XDG_RUNTIME_DIR", runtime_);
     }
     void TearDown() override {
         if (socket_ >= 0) {
@@ -41,8 +34,6 @@ protected:
             unlink((runtime_ + "/bus").c_str());
         }
         rmdir(runtime_.c_str());
-        SetEnv("DBUS_SESSION_BUS_ADDRESS", address_);
-        SetEnv("XDG_RUNTIME_DIR", runtimeDir_);
     }
     void ListenOnBus() {
         socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -55,8 +46,8 @@ protected:
 
     std::string runtime_;
     int socket_ = -1;
-    std::optional<std::string> address_ = Env("DBUS_SESSION_BUS_ADDRESS");
-    std::optional<std::string> runtimeDir_ = Env("XDG_RUNTIME_DIR");
+    ScopedEnv address_{"DBUS_SESSION_BUS_ADDRESS"};
+    ScopedEnv runtimeDir_{"XDG_RUNTIME_DIR"};
 };
 
 TEST_F(SessionBusGuardTest, ASessionWithoutABusReadsAsHavingNoneWhileTheGuardLives) {
@@ -64,10 +55,10 @@ TEST_F(SessionBusGuardTest, ASessionWithoutABusReadsAsHavingNoneWhileTheGuardLiv
     {
         Platform::SessionBusGuard guard;
         EXPECT_TRUE(guard.Active());
-        ASSERT_TRUE(Env("DBUS_SESSION_BUS_ADDRESS").has_value());
-        EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS")->find("unix:"), std::string::npos);
+        ASSERT_TRUE(EnvValue("DBUS_SESSION_BUS_ADDRESS").has_value());
+        EXPECT_EQ(EnvValue("DBUS_SESSION_BUS_ADDRESS")->find("unix:"), std::string::npos);
     }
-    EXPECT_FALSE(Env("DBUS_SESSION_BUS_ADDRESS").has_value());
+    EXPECT_FALSE(EnvValue("DBUS_SESSION_BUS_ADDRESS").has_value());
 }
 
 TEST_F(SessionBusGuardTest, AKnownBusIsLeftAlone) {
@@ -81,16 +72,16 @@ TEST_F(SessionBusGuardTest, AKnownBusIsLeftAlone) {
         {"socket in the runtime folder", std::nullopt, true},
     };
     for (const Case& c : cases) {
-        SetEnv("DBUS_SESSION_BUS_ADDRESS", c.address);
+        SetEnvValue("DBUS_SESSION_BUS_ADDRESS", c.address);
         if (c.busSocket && socket_ < 0) {
             ListenOnBus();
         }
         {
             Platform::SessionBusGuard guard;
             EXPECT_FALSE(guard.Active()) << c.name;
-            EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS"), c.address) << c.name;
+            EXPECT_EQ(EnvValue("DBUS_SESSION_BUS_ADDRESS"), c.address) << c.name;
         }
-        EXPECT_EQ(Env("DBUS_SESSION_BUS_ADDRESS"), c.address) << c.name;
+        EXPECT_EQ(EnvValue("DBUS_SESSION_BUS_ADDRESS"), c.address) << c.name;
     }
 }
 
