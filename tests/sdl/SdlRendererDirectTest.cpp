@@ -7,17 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 // The plug-in's code used directly, where its counters and debug messages
 // show what the interface does not.
-TEST(SdlRendererBatchTest, RunsOfOneTextureGoOutInOneGeometryCall) {
-    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
-                                           0, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+class SdlRendererBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest", 0,
+                                          nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+    }
+    void TearDown() override { renderer.Release(); }
+
+    std::unique_ptr<Platform::Window> window;
     SdlRender::SdlRenderer renderer;
-    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+};
+
+TEST_F(SdlRendererBatchTest, RunsOfOneTextureGoOutInOneGeometryCall) {
     Zandrel::tImageSection a, b;
     a.Texture = renderer.CreateTexture(8, 8, 7);
     b.Texture = renderer.CreateTexture(8, 8, 7);
@@ -41,15 +51,9 @@ TEST(SdlRendererBatchTest, RunsOfOneTextureGoOutInOneGeometryCall) {
     renderer.DrawSection(0, 0, b, 0xFFFFFFFF, -1, -1, 0);
     renderer.EndScene();
     EXPECT_EQ(renderer.GeometryCalls() - before, 11);
-    renderer.Release();
 }
 
-TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
-    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
-                                           0, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    SdlRender::SdlRenderer renderer;
-    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+TEST_F(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
     Zandrel::tImageSection section;
     section.Texture = renderer.CreateTexture(8, 8, 7);
     section.UpdateCoordinates();
@@ -97,15 +101,9 @@ TEST(SdlRendererBatchTest, OnlyAChangedSceneIsDrawnAndPresented) {
     ASSERT_TRUE(renderer.BeginScene());
     renderer.EndScene();
     EXPECT_EQ(renderer.ScenesDrawn() - drawn, 1);
-    renderer.Release();
 }
 
-TEST(SdlRendererBatchTest, QuadsWhollyOutsideTheViewportAreLeftOut) {
-    auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererBatchTest",
-                                           0, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    SdlRender::SdlRenderer renderer;
-    ASSERT_TRUE(renderer.Initialize(640, 480, 32, window.get(), false, nullptr));
+TEST_F(SdlRendererBatchTest, QuadsWhollyOutsideTheViewportAreLeftOut) {
     if (renderer.Accelerated()) {
         GTEST_SKIP() << "scaled copies are made by SDL's software renderer only";
     }
@@ -140,7 +138,6 @@ TEST(SdlRendererBatchTest, QuadsWhollyOutsideTheViewportAreLeftOut) {
         EXPECT_EQ(renderer.ScaledCopyCount() - copies, c.takenIn ? 1u : 0u);
         EXPECT_EQ(renderer.GeometryCalls() > calls, c.takenIn);
     }
-    renderer.Release();
 }
 
 TEST(SdlRendererMessagesTest, FailuresAreReported) {
