@@ -276,12 +276,9 @@ std::unique_ptr<ImageSet> BuildSet(PngPicture& picture, bool withMask) {
 
 // Decode's work; without withMask no mask is made.
 std::unique_ptr<ImageSet> DecodeSet(const std::uint8_t* data, std::size_t size, bool withMask) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        DebugPrint("CFormatPNG::Load No PNG signature");
-        return nullptr;
-    }
-    // libpng reads past unknown chunks ahead of the header; the format puts
-    // the header first, and the size read from it alone must be the decoded one.
+    // The signature, then the header first, as the format requires (libpng
+    // alone reads past unknown chunks ahead of it); the size read from the
+    // header alone must be the decoded one.
     int width = 0;
     int height = 0;
     if (!CFormatPNG::HeaderSize(data, size, width, height)) {
@@ -356,7 +353,7 @@ bool CFormatPNG::SizeFromHead(const std::string& fileName, const std::uint8_t* h
 
 bool CFormatPNG::HeaderSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
     if (size < PNG_HEADER_BYTES || png_sig_cmp(data, 0, 8) != 0) {
-        DebugPrint("CFormatPNG::ReadSize No PNG signature");
+        DebugPrint("CFormatPNG::HeaderSize No PNG signature");
         return false;
     }
     auto big = [data](std::size_t at) {
@@ -366,12 +363,12 @@ bool CFormatPNG::HeaderSize(const std::uint8_t* data, std::size_t size, int& wid
     const std::int64_t w = big(16);
     const std::int64_t h = big(20);
     if (big(8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
-        DebugPrint("CFormatPNG::ReadSize No header chunk first");
+        DebugPrint("CFormatPNG::HeaderSize No header chunk first");
         return false;
     }
     if (w < 1 || h < 1 || w > Codec::MAX_SIDE || h > Codec::MAX_SIDE) {
-        DebugPrint("CFormatPNG::ReadSize Size %lld x %lld out of range", static_cast<long long>(w),
-                   static_cast<long long>(h));
+        DebugPrint("CFormatPNG::HeaderSize Size %lld x %lld out of range",
+                   static_cast<long long>(w), static_cast<long long>(h));
         return false;
     }
     width = int(w);
