@@ -111,8 +111,11 @@ void ReadPngBody(png_structp png, png_infop info, PngPicture* picture) {
     if (picture->pixels == nullptr || picture->rows == nullptr) {
         png_error(png, "Visual PNG: out of memory");
     }
+    // libpng leaves the bits past a row's last pixel as it finds them: a row
+    // that ends inside a byte must not end in whatever the allocator left.
     for (png_uint_32 y = 0; y < height; ++y) {
         picture->rows[y] = picture->pixels + rowBytes * y;
+        picture->rows[y][rowBytes - 1] = 0;
     }
     png_read_image(png, picture->rows);
     png_read_end(png, nullptr);
