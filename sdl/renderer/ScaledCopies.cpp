@@ -17,6 +17,19 @@ std::size_t ScaledCopies::KeyHash::operator()(const Key& key) const {
     return h * 1000003u ^ key.rgba;
 }
 
+ScaledCopies::Key ScaledCopies::KeyOf(const SdlTexture& source, const SDL_Rect& section, int width,
+                                      int height, SDL_Color colour) {
+    const std::uint32_t rgba = std::uint32_t(colour.r) << 24 | std::uint32_t(colour.g) << 16 |
+                               std::uint32_t(colour.b) << 8 | colour.a;
+    return {&source, section.x, section.y, section.w, section.h, width, height, rgba};
+}
+
+SdlTexture* ScaledCopies::Find(const SdlTexture& source, const SDL_Rect& section, int width,
+                               int height, SDL_Color colour) const {
+    const auto found = copies_.find(KeyOf(source, section, width, height, colour));
+    return found != copies_.end() ? found->second.get() : nullptr;
+}
+
 SdlTexture* ScaledCopies::Get(SDL_Renderer* renderer, SdlTexture& source, const SDL_Rect& section,
                               int width, int height, SDL_Color colour) {
     if (renderer == nullptr || source.Handle() == nullptr || width <= 0 || height <= 0 ||
@@ -25,9 +38,7 @@ SdlTexture* ScaledCopies::Get(SDL_Renderer* renderer, SdlTexture& source, const 
         section.y + section.h > source.Height()) {
         return nullptr;
     }
-    const std::uint32_t rgba = std::uint32_t(colour.r) << 24 | std::uint32_t(colour.g) << 16 |
-                               std::uint32_t(colour.b) << 8 | colour.a;
-    const Key key{&source, section.x, section.y, section.w, section.h, width, height, rgba};
+    const Key key = KeyOf(source, section, width, height, colour);
     if (auto found = copies_.find(key); found != copies_.end()) {
         return found->second.get();
     }

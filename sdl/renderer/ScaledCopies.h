@@ -43,6 +43,10 @@ public:
     // unusable, the budget is spent or SDL fails.
     SdlTexture* Get(SDL_Renderer* renderer, SdlTexture& source, const SDL_Rect& section, int width,
                     int height, SDL_Color colour);
+    // The copy Get made of this, null when there is none: it needs no
+    // pixels of the source's (which may have given them back).
+    SdlTexture* Find(const SdlTexture& source, const SDL_Rect& section, int width, int height,
+                     SDL_Color colour) const;
     // The format opaque copies are kept in: the frame's, so that drawing
     // them copies lines; ARGB8888 (the default) or a 32-bit format without
     // alpha in the same order.
@@ -66,6 +70,8 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
+    static Key KeyOf(const SdlTexture& source, const SDL_Rect& section, int width, int height,
+                     SDL_Color colour);
     std::unique_ptr<SdlTexture> Make(SDL_Renderer* renderer, SdlTexture& source,
                                      const SDL_Rect& section, int width, int height,
                                      SDL_Color colour) const;

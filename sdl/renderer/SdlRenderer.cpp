@@ -280,6 +280,7 @@ bool SdlRenderer::BeginScene() {
     batch_.BeginRecording();
     ApplyClip();
     inScene_ = true;
+    ++scenesBegun_;
     return true;
 }
 
@@ -335,6 +336,7 @@ void SdlRenderer::EndScene() {
         texturesChanged_ = false;
     }
     inScene_ = false;
+    EvictUnneeded();
 }
 
 void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* target) {

@@ -59,7 +59,11 @@
 // file's header (the registry's "ImageLoader" reads it) and is decoded, by
 // the same service, when something first draws it: pictures no screen
 // shows take no memory, and start-up decodes none. A picture that fails to
-// decode then is reported and draws nothing.
+// decode then is reported and draws nothing. With SDL's software
+// renderer, a picture drawn only through copies gives its pixels back once
+// no new copy has been made of it for EVICT_AFTER_SCENES scenes, and is
+// decoded again for the next new one: the title's sheets then take no
+// memory beyond the copies on screen.
 // Relative files are in the program's folder, absolute ones are taken as
 // they are. An asset that cannot be built is reported and left without an
 // object (a section whose image is missing among them). Release
@@ -92,6 +96,10 @@ class SdlTexture;
 
 class SdlRenderer : public Zandrel::XRenderer {
 public:
+    // Two seconds at 60 scenes a second: a screen's first scenes draw all
+    // it shows, and animations come round well within that.
+    static constexpr long long EVICT_AFTER_SCENES = 120;
+
     SdlRenderer();
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -179,6 +187,11 @@ private:
     // The texture ready to draw: its file decoded now if it waits for that;
     // null when it has no pixels.
     SdlTexture* Ready(SdlTexture* texture);
+    // Software renderer: gives back the pixels of decoded sheets that are
+    // drawn only through copies and have made none for EVICT_AFTER_SCENES
+    // scenes (decoded again, at the cost of reading the file, when a new
+    // size or colour is drawn).
+    void EvictUnneeded();
     // Copies the picture into the texture (cut to it); the caller has
     // flushed whatever drawing uses the texture.
     bool Upload(SdlTexture& texture, const NRV::Graphic::ImageData& image);
@@ -260,6 +273,7 @@ private:
     // the frame rectangles dirty_.
     bool dirtyAll_ = true;
     AreaSet dirty_;
+    long long scenesBegun_ = 0;
     long long scenesDrawn_ = 0;
     long long framesPresented_ = 0;
     // Source, target and the window's view of the picture last presented.

@@ -128,6 +128,10 @@ void SdlRenderer::AddSectionQuad(const SDL_FPoint corners[4], SdlTexture* textur
         AddScaledCopy(corners, *texture, section, colour)) {
         return;
     }
+    if (Ready(texture) == nullptr) {
+        return;
+    }
+    texture->NoteDrawnDirectly();
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = {corners[i], colour, uv[(i - turns + 4) % 4]};
@@ -174,9 +178,16 @@ bool SdlRenderer::AddScaledCopy(const SDL_FPoint c[4], SdlTexture& texture,
     if (place.w <= 0 || place.h <= 0 || (place.w == texels.w && place.h == texels.h && !tinted)) {
         return false;
     }
-    SdlTexture* copy = copies_.Get(renderer_, texture, texels, place.w, place.h, colour);
+    SdlTexture* copy = copies_.Find(texture, texels, place.w, place.h, colour);
     if (copy == nullptr) {
-        return false;
+        if (copies_.Full() || Ready(&texture) == nullptr) {
+            return false;
+        }
+        copy = copies_.Get(renderer_, texture, texels, place.w, place.h, colour);
+        if (copy == nullptr) {
+            return false;
+        }
+        texture.NoteNeeded(scenesBegun_);
     }
     const SDL_Color white{255, 255, 255, 255};
     const float x0 = float(place.x), y0 = float(place.y);
@@ -204,7 +215,7 @@ void SdlRenderer::DrawQuad(Zandrel::Vector3 topLeft, Zandrel::Vector3 topRight,
     if (OutsideViewport(corners)) {
         return;
     }
-    SdlTexture* texture = Ready(Own(section.Texture));
+    SdlTexture* texture = Own(section.Texture);
     if (texture == nullptr) {
         return;
     }
@@ -216,7 +227,7 @@ void SdlRenderer::DrawSection(float x, float y, const Zandrel::tImageSection& se
     if (!inScene_) {
         return;
     }
-    SdlTexture* texture = Ready(Own(section.Texture));
+    SdlTexture* texture = Own(section.Texture);
     if (texture == nullptr) {
         return;
     }

@@ -117,7 +117,20 @@ SdlTexture* SdlRenderer::Ready(SdlTexture* texture) {
     if (texture->Handle() == nullptr || !Upload(*texture, *image)) {
         return nullptr;
     }
+    texture->NoteNeeded(scenesBegun_);
     return texture;
+}
+
+void SdlRenderer::EvictUnneeded() {
+    if (!software_) {
+        return; // a GPU needs the sheets themselves
+    }
+    for (const auto& texture : textures_) {
+        if (texture->Evictable() && !texture->DrawnDirectly() &&
+            scenesBegun_ - texture->LastNeeded() > EVICT_AFTER_SCENES) {
+            texture->Evict();
+        }
+    }
 }
 
 void SdlRenderer::ReleaseTexture(Zandrel::XTexture* texture) {
@@ -159,6 +172,11 @@ bool SdlRenderer::FillTexture(Zandrel::XTexture* texture, const NRV::Graphic::Im
     batch_.Flush();
     texturesChanged_ = true;
     copies_.Forget(own);
+    if (own->Evicted()) {
+        // A fill of a part keeps the rest of the file's picture.
+        Ready(own);
+    }
+    own->KeepPixels();
     if (own->Handle() == nullptr) {
         // Filled before it was first drawn: the file is not needed.
         own->Adopt(NewSdlTexture(own->Width(), own->Height(), true), own->Format());

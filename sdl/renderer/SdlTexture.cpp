@@ -15,6 +15,7 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, int format)
 SdlTexture::SdlTexture(std::string source, int width, int height)
     : SdlTexture(nullptr, width, height, NRV::Graphic::IDF_A8R8G8B8) {
     source_ = std::move(source);
+    file_ = source_;
 }
 
 SdlTexture::~SdlTexture() {
@@ -29,11 +30,25 @@ void SdlTexture::Adopt(SDL_Texture* texture, int format) {
     }
     texture_ = texture;
     source_.clear();
+    if (texture_ == nullptr) {
+        file_.clear(); // decoding failed: no second try
+    } else {
+        decoded_ = true;
+    }
     format_ = format;
     hasAlpha_ = NRV::Graphic::HasAlpha(format);
     if (texture_ != nullptr) {
         SDL_SetTextureScaleMode(texture_, scaleMode_);
     }
+}
+
+void SdlTexture::Evict() {
+    if (!Evictable()) {
+        return;
+    }
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    source_ = file_;
 }
 
 void SdlTexture::SetScaleMode(SDL_ScaleMode mode) {

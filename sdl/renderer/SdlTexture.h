@@ -8,6 +8,11 @@
 // texture, it knows its size (from the file's header) but holds no memory
 // until the renderer decodes the file at its first drawing (Adopt). Until
 // then Format() is 32-bit ARGB; after, the decoded picture's.
+//
+// Pixels decoded from the file and unchanged since can be given back
+// (Evict): the texture waits for its file again, keeping its size and
+// format. SDL's software renderer draws most sections from copies at their
+// drawn size, and so needs a sheet's own pixels only to make new copies.
 
 #include "plugins/RenderTypes.h"
 
@@ -38,6 +43,22 @@ public:
     // The pixels' own texture, taking ownership, in the decoded format; the
     // source is done with (also when decoding failed: adopt null).
     void Adopt(SDL_Texture* texture, int format);
+    // Whether the pixels are held and are the file's, unchanged.
+    bool Evictable() const { return texture_ != nullptr && !file_.empty(); }
+    // Frees the pixels of an Evictable texture; it waits for its file again.
+    void Evict();
+    // Whether the pixels were held once and given back by Evict.
+    bool Evicted() const { return texture_ == nullptr && !source_.empty() && decoded_; }
+    // The pixels are the program's from now on (it filled the texture).
+    void KeepPixels() { file_.clear(); }
+
+    // What the renderer weighs before evicting: the last scene that needed
+    // the pixels themselves (0: none yet), and whether any drawing used
+    // them directly, not through a copy (such a texture keeps them).
+    long long LastNeeded() const { return lastNeeded_; }
+    void NoteNeeded(long long scene) { lastNeeded_ = scene; }
+    bool DrawnDirectly() const { return drawnDirectly_; }
+    void NoteDrawnDirectly() { drawnDirectly_ = true; }
     bool HasAlpha() const { return hasAlpha_; }
     // Whether every texel is opaque (set by whoever fills it): blending it
     // at full alpha is a plain copy, which SDL's software renderer does
@@ -53,6 +74,11 @@ public:
 private:
     SDL_Texture* texture_;
     std::string source_;
+    // The file the pixels were decoded from while they are unchanged.
+    std::string file_;
+    bool decoded_ = false;
+    long long lastNeeded_ = 0;
+    bool drawnDirectly_ = false;
     int width_;
     int height_;
     int format_;

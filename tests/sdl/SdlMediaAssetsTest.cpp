@@ -107,20 +107,7 @@ protected:
         }
         ASSERT_TRUE(NRV::Graphic::CFormatTGA().Save(File("picture.tga"), &tga, nullptr));
 
-        GrafikTest::PngSpec png;
-        png.width = 4;
-        png.height = 2;
-        png.colourType = PNG_COLOR_TYPE_RGB;
-        for (std::uint32_t colour : {PNG_TOP, PNG_BOTTOM}) {
-            for (int x = 0; x < 4; ++x) {
-                png.rows.push_back(std::uint8_t(colour >> 16));
-                png.rows.push_back(std::uint8_t(colour >> 8));
-                png.rows.push_back(std::uint8_t(colour));
-            }
-        }
-        std::vector<std::uint8_t> encoded = GrafikTest::EncodePng(png);
-        std::ofstream(File("picture.png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
+        WritePng(PNG_TOP, PNG_BOTTOM);
 
         SdlTest::WriteWav(File("beep.wav"));
 
@@ -166,6 +153,24 @@ protected:
                "</AssetGroup>\n"
                "<AssetGroup Type=\"Mesh\"><Mesh Name=\"Cube\" File=\"cube.x\"/></AssetGroup>\n"
                "</AssetProject>\n";
+    }
+
+    // picture.png, 4 x 2: top row in one colour, bottom row in the other.
+    void WritePng(std::uint32_t top, std::uint32_t bottom) {
+        GrafikTest::PngSpec png;
+        png.width = 4;
+        png.height = 2;
+        png.colourType = PNG_COLOR_TYPE_RGB;
+        for (std::uint32_t colour : {top, bottom}) {
+            for (int x = 0; x < 4; ++x) {
+                png.rows.push_back(std::uint8_t(colour >> 16));
+                png.rows.push_back(std::uint8_t(colour >> 8));
+                png.rows.push_back(std::uint8_t(colour));
+            }
+        }
+        std::vector<std::uint8_t> encoded = GrafikTest::EncodePng(png);
+        std::ofstream(File("picture.png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
     }
 
     void* Part(int kind, const std::string& name, const char* part) {
@@ -330,6 +335,53 @@ TEST_F(SdlMediaAssetsTest, DamagedPicturesAndSoundsAreReportedWhenFirstUsed) {
     EXPECT_TRUE(ownSound.Play(*static_cast<std::intptr_t*>(Part(AT_SOUND, "Beep", "Sound")), 0));
     ownRenderer.Release();
     ownSound.Release();
+}
+
+TEST_F(SdlMediaAssetsTest, SoftwareRendererGivesBackPicturesDrawnOnlyThroughCopies) {
+    // Which pixels the renderer holds shows in what it draws after the file
+    // changed: held pixels draw the old picture, decoded ones the new.
+    constexpr std::uint32_t NEW_TOP = 0xFF00FFFF;
+    struct Case {
+        const char* name;
+        float firstWidth; // -1: the section's own size, drawn directly
+        std::uint32_t laterNewSize;
+    };
+    const Case cases[] = {
+        {"drawn only through copies: decoded again", 40, NEW_TOP},
+        {"drawn directly once: kept", -1, PNG_TOP},
+    };
+    renderer->Release();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePng(PNG_TOP, PNG_BOTTOM);
+        SdlRender::SdlRenderer own;
+        ASSERT_TRUE(own.Initialize(640, 480, 16, window.get(), false, &registry));
+        ASSERT_FALSE(own.Accelerated());
+        const Zandrel::tImageSection png = *Section("png.whole");
+        auto scene = [&](float width) {
+            ASSERT_TRUE(own.BeginScene());
+            own.SetBlendMode(SdlRender::BLEND_ALPHA_TEXTURED);
+            own.DrawSection(0, 0, png, 0xFFFFFFFF, width, width < 0 ? -1 : width / 2, 0);
+            own.EndScene();
+        };
+        auto corner = [&] {
+            EXPECT_TRUE(own.SaveScreenshot(File("shot.tga")));
+            return SdlTest::ReadTga(File("shot.tga")).At(1, 0);
+        };
+
+        scene(c.firstWidth);
+        EXPECT_EQ(corner(), PNG_TOP);
+        WritePng(NEW_TOP, PNG_BOTTOM);
+        scene(48); // soon after: the pixels are still held
+        EXPECT_EQ(corner(), PNG_TOP);
+        for (long long i = 0; i <= SdlRender::SdlRenderer::EVICT_AFTER_SCENES; ++i) {
+            scene(48);
+        }
+        EXPECT_EQ(corner(), PNG_TOP); // copies stay
+        scene(56);
+        EXPECT_EQ(corner(), c.laterNewSize);
+        own.Release();
+    }
 }
 
 TEST_F(SdlMediaAssetsTest, RendererTellsTheGuiOnBehalfOfTheLoader) {
