@@ -20,8 +20,9 @@
 //             the top byte.
 //
 // The object owns copies of the texels it needs (none of the clear ones);
-// the source rows are not kept. Pictures wider or taller than MAX_SIDE, or
-// with no texels, are refused: the object stays empty and draws nothing.
+// the source rows are not kept. Pictures of no width or height, wider or
+// taller than MAX_SIDE, or whose pitch is shorter than a row are refused
+// (with a debug message): the object stays empty and draws nothing.
 
 #include <SDL_rect.h>
 
