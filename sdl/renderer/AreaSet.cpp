@@ -1,5 +1,7 @@
 #include "sdl/renderer/AreaSet.h"
 
+#include <algorithm>
+
 namespace SdlRender {
 
 namespace {
@@ -74,6 +76,18 @@ long long AreaSet::Pixels() const {
     long long pixels = 0;
     for (const SDL_Rect& area : areas_) {
         pixels += (long long)area.w * area.h;
+    }
+    return pixels;
+}
+
+long long AreaSet::PixelsWithin(const SDL_Rect& frame) const {
+    long long pixels = 0;
+    for (const SDL_Rect& area : areas_) {
+        const long long w =
+            std::min(area.x + area.w, frame.x + frame.w) - std::max(area.x, frame.x);
+        const long long h =
+            std::min(area.y + area.h, frame.y + frame.h) - std::max(area.y, frame.y);
+        pixels += w > 0 && h > 0 ? w * h : 0;
     }
     return pixels;
 }

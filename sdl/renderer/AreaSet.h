@@ -28,6 +28,8 @@ public:
     bool Empty() const { return areas_.empty(); }
     const std::vector<SDL_Rect>& Areas() const { return areas_; }
     long long Pixels() const;
+    // The pixels of the rectangles that lie within the frame.
+    long long PixelsWithin(const SDL_Rect& frame) const;
     // The rectangle holding them all (empty when there are none).
     SDL_Rect Bounds() const;
     // Whether a rectangle reaches into the area without lying inside one

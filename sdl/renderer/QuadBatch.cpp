@@ -130,27 +130,42 @@ void QuadBatch::AddFan(const BatchKey& key, const SDL_Vertex corners[4]) {
 
 void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount) {
-    if (!fills_ || !key.solid) {
+    const bool fills = fills_ && key.solid;
+    const PixelRuns* runs =
+        direct_ != nullptr && key.texture != nullptr ? key.texture->Runs() : nullptr;
+    if (!fills && runs == nullptr) {
         DrawGeometry(key, vertices, vertexCount, indices, indexCount);
         return;
     }
-    // Solid runs hold quads only (six indices each); the ones that cannot
-    // be filled go out as geometry, in their place in the drawing order.
+    // Quads that can be filled or blitted straight into the surface are;
+    // the others go out as geometry, in their place in the drawing order.
+    // Solid runs and runs of copies hold quads only (six indices each).
     int pending = 0;
     for (int i = 0; i + 6 <= indexCount; i += 6) {
         const int base = indices[i];
         const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        if (base < 0 || base + 4 > vertexCount || !std::equal(quad, quad + 6, indices + i)) {
+            break;
+        }
         SDL_Rect rect;
-        if (base < 0 || base + 4 > vertexCount || !std::equal(quad, quad + 6, indices + i) ||
-            !Fillable(key, vertices + base, rect)) {
+        SDL_Point origin;
+        const bool fill = fills && Fillable(key, vertices + base, rect);
+        const bool blit = !fills && Blittable(key, vertices + base, rect, origin);
+        if (!fill && !blit) {
             continue;
         }
         if (pending < i) {
             DrawGeometry(key, vertices, vertexCount, indices + pending, i - pending);
         }
+        pending = i + 6;
+        if (blit) {
+            if (!BlitDirectly(*runs, rect, origin)) {
+                DrawGeometry(key, vertices, vertexCount, indices + i, 6);
+            }
+            continue;
+        }
         const SDL_Color c = vertices[base].color;
         if (key.blend == SDL_BLENDMODE_BLEND && c.a != 255 && BlendDirectly(rect, c)) {
-            pending = i + 6;
             continue;
         }
         SDL_SetRenderDrawBlendMode(renderer_, key.blend);
@@ -158,80 +173,10 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
         if (SDL_RenderFillRect(renderer_, &rect) != 0) {
             NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
         }
-        pending = i + 6;
     }
     if (pending < indexCount) {
         DrawGeometry(key, vertices, vertexCount, indices + pending, indexCount - pending);
     }
-}
-
-bool QuadBatch::BlendDirectly(const SDL_Rect& rect, SDL_Color colour) {
-    if (direct_ == nullptr || renderer_ == nullptr || direct_->pixels == nullptr ||
-        direct_->format->format != SDL_PIXELFORMAT_RGB888 ||
-        SDL_GetRenderTarget(renderer_) != nullptr) {
-        return false;
-    }
-    SDL_Rect area{0, 0, direct_->w, direct_->h};
-    if (!SDL_IntersectRect(&area, &rect, &area)) {
-        return true;
-    }
-    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) {
-            return true;
-        }
-    }
-    SDL_RenderFlush(renderer_);
-    // SDL's blended fill: the colour weighted by its alpha, plus each
-    // channel weighted by the rest, each product divided by 255 rounding
-    // down; a pixel without alpha keeps its top byte clear. One table a
-    // channel, as the weights are the same for every pixel.
-    const unsigned alpha = colour.a;
-    const unsigned rest = 255 - alpha;
-    std::uint32_t red[256], green[256], blue[256];
-    for (unsigned v = 0; v < 256; ++v) {
-        const unsigned kept = v * rest / 255;
-        red[v] = (kept + colour.r * alpha / 255) << 16;
-        green[v] = (kept + colour.g * alpha / 255) << 8;
-        blue[v] = kept + colour.b * alpha / 255;
-    }
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
-                                                       std::ptrdiff_t(y) * direct_->pitch) +
-                      area.x;
-        for (int x = 0; x < area.w; ++x) {
-            const std::uint32_t p = pixel[x];
-            pixel[x] = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
-        }
-    }
-    return true;
-}
-
-bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
-    // SDL's additive fill weighs the colour differently from its additive
-    // copy: such quads stay stretched textures.
-    if (!fills_ || !key.solid ||
-        (key.blend != SDL_BLENDMODE_NONE && key.blend != SDL_BLENDMODE_BLEND)) {
-        return false;
-    }
-    const float x0 = v[0].position.x, y0 = v[0].position.y;
-    const float x1 = v[2].position.x, y1 = v[2].position.y;
-    const auto whole = [](float value) {
-        return value == std::floor(value) && std::fabs(value) < float(1 << 24);
-    };
-    if (!(x1 > x0 && y1 > y0) || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) ||
-        v[1].position.x != x1 || v[1].position.y != y0 || v[3].position.x != x0 ||
-        v[3].position.y != y1) {
-        return false;
-    }
-    for (int i = 1; i < 4; ++i) {
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) {
-            return false;
-        }
-    }
-    rect = SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
-    return true;
 }
 
 void QuadBatch::DrawGeometry(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
@@ -495,6 +440,10 @@ QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const 
     // difference the next few shapes on either side are tried for the
     // point where both go on alike (a shape gone or added).
     constexpr std::size_t LOOKAHEAD = 24;
+    // Most of the frame is as cheap drawn whole.
+    const auto most = [&frame](long long pixels) {
+        return pixels * 4 > std::int64_t{frame.w} * frame.h * 3;
+    };
     bool differs = false;
     std::size_t i = 0, j = 0;
     while (i < now.size() || j < was.size()) {
@@ -529,14 +478,15 @@ QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const 
         for (std::size_t k = 0; k < gone; ++k) {
             areas.Add(was[j++].bounds);
         }
+        // A scene that moves as a whole (scrolling) is told at once.
+        if (most(areas.PixelsWithin(frame))) {
+            areas.Clear();
+            return Change::Everything;
+        }
     }
     if (!differs) {
         return Change::None;
     }
-    // Most of the frame is as cheap drawn whole.
-    const auto most = [&frame](long long pixels) {
-        return pixels * 4 > std::int64_t{frame.w} * frame.h * 3;
-    };
     // Grow until no shape SDL cannot cut exactly is cut by the areas.
     for (bool grown = !areas.Empty(); grown;) {
         grown = false;

@@ -28,6 +28,7 @@
 namespace SdlRender {
 
 class AreaSet;
+class PixelRuns;
 class SdlTexture;
 
 struct BatchKey {
@@ -62,8 +63,10 @@ public:
     // The surface SDL's software renderer draws into while its target is
     // the window (null otherwise, and by default): translucent fills go
     // straight into it, with SDL's arithmetic, at a third of what SDL's
-    // per-pixel blending takes (the title's band under its running text).
-    // Only a 32-bit surface without alpha (the X window's) is written to.
+    // per-pixel blending takes (the title's band under its running text),
+    // and so do unscaled, untinted copies of textures that hold their
+    // texels as PixelRuns (the level's tiles). Only a 32-bit surface
+    // without alpha (the X window's) is written to.
     void SetDirectSurface(SDL_Surface* surface) { direct_ = surface; }
 
     // Corners in drawing order top-left, top-right, bottom-right,
@@ -144,9 +147,20 @@ private:
     // The quad's rectangle when it can be filled: four corners from
     // vertex first on whole pixels in one colour.
     bool Fillable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect) const;
-    // Blends the colour over the rectangle of the direct surface, within
-    // SDL's clip, after what SDL holds queued; false when it cannot.
+    // The quad's rectangle when it shows texels unscaled, untinted and
+    // blended, and where the texture's top-left corner falls.
+    bool Blittable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect,
+                   SDL_Point& origin) const;
+    // The part of the rectangle to draw into the direct surface (within it
+    // and SDL's clip; may be empty), after SDL has drawn what it holds
+    // queued; false when the surface cannot be drawn into.
+    bool DirectArea(const SDL_Rect& rect, SDL_Rect& area) const;
+    // Blends the colour over the rectangle of the direct surface; false
+    // when it cannot.
     bool BlendDirectly(const SDL_Rect& rect, SDL_Color colour);
+    // Blends the texels within the rectangle, the texture's corner at
+    // origin, into the direct surface; false when it cannot.
+    bool BlitDirectly(const PixelRuns& runs, const SDL_Rect& rect, SDL_Point origin);
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.

@@ -2,6 +2,7 @@
 
 #include "Common/Grafik/PixelFormat.h"
 #include "platform/DebugOutput.h"
+#include "sdl/renderer/PixelRuns.h"
 
 #include <algorithm>
 #include <functional>
@@ -112,6 +113,14 @@ std::unique_ptr<SdlTexture> ScaledCopies::Make(SDL_Renderer* renderer, SdlTextur
     }
     if (!made) {
         return nullptr;
+    }
+    if (!opaque && !pixels.empty()) {
+        // Drawn unscaled into the window's surface by runs, where that is
+        // the frame.
+        auto runs = std::make_unique<PixelRuns>(pixels.data(), width, height, width * 4);
+        if (!runs->Empty()) {
+            copy->SetRuns(std::move(runs));
+        }
     }
     if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_ARGB8888) {
         // In the frame's format, where drawing it copies lines unconverted.

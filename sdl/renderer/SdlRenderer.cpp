@@ -313,7 +313,11 @@ void SdlRenderer::EndScene() {
                                              ? QuadBatch::Change::Everything
                                              : batch_.ChangedAreas({0, 0, width_, height_}, areas);
         if (change == QuadBatch::Change::Everything) {
-            ClearFrame();
+            // A picture behind everything (the title's) leaves nothing of
+            // the clearing to see.
+            if (!batch_.CoversOpaquely({0, 0, width_, height_})) {
+                ClearFrame();
+            }
             batch_.Replay();
             dirtyAll_ = true;
         } else if (change == QuadBatch::Change::Area) {

@@ -1,6 +1,7 @@
 #include "sdl/renderer/SdlTexture.h"
 
 #include "Common/Grafik/PixelFormat.h"
+#include "sdl/renderer/PixelRuns.h"
 
 namespace SdlRender {
 
@@ -29,6 +30,7 @@ void SdlTexture::Adopt(SDL_Texture* texture, int format) {
         SDL_DestroyTexture(texture_);
     }
     texture_ = texture;
+    runs_.reset();
     source_.clear();
     if (texture_ == nullptr) {
         file_.clear(); // decoding failed: no second try
@@ -40,6 +42,10 @@ void SdlTexture::Adopt(SDL_Texture* texture, int format) {
     if (texture_ != nullptr) {
         SDL_SetTextureScaleMode(texture_, scaleMode_);
     }
+}
+
+void SdlTexture::SetRuns(std::unique_ptr<PixelRuns> runs) {
+    runs_ = std::move(runs);
 }
 
 void SdlTexture::Evict() {

@@ -18,9 +18,12 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 namespace SdlRender {
+
+class PixelRuns;
 
 class SdlTexture : public Zandrel::XTexture {
 public:
@@ -66,6 +69,12 @@ public:
     bool Opaque() const { return opaque_; }
     void SetOpaque(bool opaque) { opaque_ = opaque; }
 
+    // The texels as runs, for drawing them straight into the frame (set on
+    // translucent copies for SDL's software renderer); null otherwise. New
+    // pixels (Adopt) drop them.
+    const PixelRuns* Runs() const { return runs_.get(); }
+    void SetRuns(std::unique_ptr<PixelRuns> runs);
+
     // Sets the filter only when it changes. The caller flushes SDL's queued
     // drawing first, because some SDL back ends apply it at once.
     bool NeedsScaleMode(SDL_ScaleMode mode) const { return scaleMode_ != mode; }
@@ -79,6 +88,7 @@ private:
     bool decoded_ = false;
     long long lastNeeded_ = 0;
     bool drawnDirectly_ = false;
+    std::unique_ptr<PixelRuns> runs_;
     int width_;
     int height_;
     int format_;

@@ -1,6 +1,7 @@
 #include "sdl/renderer/QuadBatch.h"
 
 #include "sdl/renderer/AreaSet.h"
+#include "sdl/renderer/PixelRuns.h"
 #include "sdl/renderer/SdlTexture.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,73 @@ TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
         }
         EXPECT_EQ(differing, 0) << (way == Way::Filled ? "filled by SDL" : "filled directly");
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// Copies whose texels the texture also holds as runs go straight into the
+// surface where they are drawn unscaled and untinted; the picture is SDL's,
+// in drawing order with the quads SDL still draws.
+TEST(QuadBatchCopyTest, UnscaledCopiesDrawIntoTheSurfaceWhatSdlDraws) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    // Clear, opaque and translucent texels in every row.
+    std::vector<Uint32> texels(8 * 8);
+    for (int i = 0; i < 64; ++i) {
+        const Uint32 alpha = i % 3 == 0 ? 0 : (i % 3 == 1 ? 255 : Uint32(i * 4));
+        texels[std::size_t(i)] = alpha << 24 | Uint32(i * 3) << 16 | Uint32(255 - i) << 8 | 90;
+    }
+    SDL_Texture* sdl =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    SDL_UpdateTexture(sdl, nullptr, texels.data(), 8 * 4);
+    SdlRender::SdlTexture copy{sdl, 8, 8, 7};
+    copy.SetRuns(std::make_unique<SdlRender::PixelRuns>(texels.data(), 8, 8, 8 * 4));
+    const BatchKey key{&copy, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, false};
+    auto add = [](QuadBatch& batch, const BatchKey& key, SDL_FRect place, SDL_Color colour) {
+        const float x1 = place.x + place.w, y1 = place.y + place.h;
+        const SDL_Vertex corners[4] = {{{place.x, place.y}, colour, {0, 0}},
+                                       {{x1, place.y}, colour, {1, 0}},
+                                       {{x1, y1}, colour, {1, 1}},
+                                       {{place.x, y1}, colour, {0, 1}}};
+        batch.AddQuad(key, corners);
+    };
+    const SDL_Color white{255, 255, 255, 255};
+    auto draw = [&](bool direct) {
+        QuadBatch batch(renderer);
+        batch.SetDirectSurface(direct ? surface : nullptr);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        for (int y = 0; y < 48; ++y) {
+            SDL_SetRenderDrawColor(renderer, Uint8(y * 5), Uint8(200 - y * 3), 77, 255);
+            SDL_RenderDrawLine(renderer, 0, y, 63, y);
+        }
+        add(batch, key, {2, 2, 8, 8}, white);
+        add(batch, key, {6, 4, 16, 16}, white);           // stretched: SDL's
+        add(batch, key, {8, 8, 8, 8}, white);             // over it, in order
+        add(batch, key, {20, 4, 8, 8}, {255, 0, 0, 255}); // tinted: SDL's
+        add(batch, key, {-3, 42, 8, 8}, white);           // beyond the frame
+        batch.SetClip({30, 0, 5, 40});                    // cut by the batch
+        add(batch, key, {28, 3, 8, 8}, white);
+        batch.SetClip({0, 0, 64, 48});
+        batch.Flush();
+        // Cut by SDL's clip only (drawing again within an area).
+        const SDL_Rect clip{40, 10, 6, 5};
+        SDL_RenderSetClipRect(renderer, &clip);
+        add(batch, key, {38, 8, 8, 8}, white);
+        batch.Flush();
+        std::vector<Uint32> pixels(64 * 48);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4);
+        return pixels;
+    };
+    const std::vector<Uint32> bySdl = draw(false);
+    const std::vector<Uint32> direct = draw(true);
+    int differing = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        differing += (direct[i] & 0xFFFFFF) != (bySdl[i] & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }

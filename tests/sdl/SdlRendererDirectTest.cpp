@@ -131,12 +131,10 @@ TEST_F(SdlRendererBatchTest, QuadsWhollyOutsideTheViewportAreLeftOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(renderer.BeginScene());
-        const long long calls = renderer.GeometryCalls();
         const std::size_t copies = renderer.ScaledCopyCount();
         renderer.DrawSection(c.x, c.y, section, --tint, 16, 16, 0);
         renderer.EndScene();
         EXPECT_EQ(renderer.ScaledCopyCount() - copies, c.takenIn ? 1u : 0u);
-        EXPECT_EQ(renderer.GeometryCalls() > calls, c.takenIn);
     }
 }
 
