@@ -5,6 +5,7 @@
 #include "sdl/renderer/SdlTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace SdlRender {
@@ -167,7 +168,12 @@ int GlyphFont::TextWidth(const std::string& text) const {
 }
 
 void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const std::string& text,
-                        float scaleX, float scaleY, SDL_Color colour) const {
+                        float scaleX, float scaleY, SDL_Color colour, ScaledCopies* copies) const {
+    const bool whole =
+        x == std::floor(x) && y == std::floor(y) && std::fabs(x) < 1e6f && std::fabs(y) < 1e6f;
+    const bool copied = copies != nullptr && whole && scaleX == 1.0f && scaleY == 1.0f &&
+                        key.blend == SDL_BLENDMODE_BLEND && key.filter == SDL_ScaleModeNearest;
+    const SDL_Color white{255, 255, 255, 255};
     int pen = 0;
     int previous = -1;
     for (unsigned char c : text) {
@@ -178,6 +184,23 @@ void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const 
         pen += previous >= 0 ? Kerning(static_cast<unsigned char>(previous), c) : 0;
         previous = c;
         if (glyph.page != nullptr && glyph.atlas.w > 0) {
+            if (copied) {
+                SdlTexture* copy = copies->Get(renderer_, *glyph.page, glyph.atlas, glyph.atlas.w,
+                                               glyph.atlas.h, colour);
+                if (copy != nullptr) {
+                    const float left = x + float(pen + glyph.offsetX);
+                    const float top = y + float(glyph.offsetY);
+                    const float right = left + float(glyph.atlas.w);
+                    const float bottom = top + float(glyph.atlas.h);
+                    const SDL_Vertex corners[4] = {{{left, top}, white, {0, 0}},
+                                                   {{right, top}, white, {1, 0}},
+                                                   {{right, bottom}, white, {1, 1}},
+                                                   {{left, bottom}, white, {0, 1}}};
+                    batch.AddQuad({copy, key.blend, key.filter}, corners);
+                    pen += glyph.advance;
+                    continue;
+                }
+            }
             key.texture = glyph.page;
             const float atlasWidth = float(glyph.page->Width());
             const float atlasHeight = float(glyph.page->Height());

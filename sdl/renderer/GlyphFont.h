@@ -17,6 +17,7 @@
 #include "platform/FreeTypeFace.h"
 #include "plugins/RenderTypes.h"
 #include "sdl/renderer/QuadBatch.h"
+#include "sdl/renderer/ScaledCopies.h"
 
 #include <SDL.h>
 
@@ -46,9 +47,13 @@ public:
 
     // Adds the text's quads with its top-left corner at (x, y), each glyph
     // scaled by (scaleX, scaleY). key gives blend and filter; its texture is
-    // the atlas.
+    // the atlas. With copies (SDL's software renderer), a blended glyph
+    // drawn unscaled on whole pixels is drawn from a copy in the text's
+    // colour: SDL tints texels one by one on every drawing, and a copy with
+    // translucent texels is blended from its runs.
     void AddText(QuadBatch& batch, BatchKey key, float x, float y, const std::string& text,
-                 float scaleX, float scaleY, SDL_Color colour) const;
+                 float scaleX, float scaleY, SDL_Color colour,
+                 ScaledCopies* copies = nullptr) const;
 
     const std::string& Path() const { return path_; }
 

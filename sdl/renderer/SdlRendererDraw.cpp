@@ -318,7 +318,7 @@ void SdlRenderer::DrawTextScaled(Zandrel::XFont* font, float x, float y, const s
     }
     SDL_BlendMode blend = blendMode_ == BLEND_ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     own->AddText(batch_, {nullptr, blend, Filter()}, x, y, text, scaleX, scaleY,
-                 Colour(colour, false, false));
+                 Colour(colour, false, false), software_ ? &copies_ : nullptr);
 }
 
 void SdlRenderer::DrawText(Zandrel::XFont* font, float x, float y, const std::string& text,
