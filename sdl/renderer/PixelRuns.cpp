@@ -53,7 +53,8 @@ __m128i MixWide(__m128i shares, __m128i pixels) {
 }
 #endif
 
-void MixSpan(std::uint32_t* pixel, const std::uint32_t* share, std::size_t count) {
+[[gnu::always_inline]] inline void MixSpan(std::uint32_t* pixel, const std::uint32_t* share,
+                                           std::size_t count) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
@@ -73,6 +74,34 @@ void MixSpan(std::uint32_t* pixel, const std::uint32_t* share, std::size_t count
     for (; i < count; ++i) {
         pixel[i] = Mix(share[i], pixel[i]);
     }
+}
+
+// Opaque spans of a tile's row are a few dozen texels: a call to memcpy
+// for each cost more than the copying (a title frame has thousands).
+[[gnu::always_inline]] inline void CopySpan(std::uint32_t* pixel, const std::uint32_t* texel,
+                                            std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + i)));
+    }
+    switch (count - i) {
+    case 3:
+        pixel[i + 2] = texel[i + 2];
+        [[fallthrough]];
+    case 2:
+        pixel[i + 1] = texel[i + 1];
+        [[fallthrough]];
+    case 1:
+        pixel[i] = texel[i];
+        break;
+    default:
+        break;
+    }
+#else
+    std::memcpy(pixel + i, texel + i, (count - i) * sizeof(std::uint32_t));
+#endif
 }
 
 } // namespace
@@ -152,11 +181,25 @@ void PixelRuns::Blend(void* dstPixels, int dstPitch, int dstW, int dstH, int x, 
     if (left >= right || top >= bottom) {
         return;
     }
+    // Most pictures are drawn with whole rows: their runs need no cutting.
+    const bool wholeRows = left == 0 && right == width_;
     for (long long r = top; r < bottom; ++r) {
         auto* line = reinterpret_cast<std::uint32_t*>(static_cast<char*>(dstPixels) +
                                                       std::ptrdiff_t(r + y) * dstPitch);
         const Run* run = runs_.data() + rows_[std::size_t(r)];
         const Run* end = runs_.data() + rows_[std::size_t(r) + 1];
+        if (wholeRows) {
+            for (; run != end; ++run) {
+                std::uint32_t* pixel = line + (run->x + x);
+                const std::uint32_t* texel = texels_.data() + run->texel;
+                if (run->opaque) {
+                    CopySpan(pixel, texel, run->length);
+                } else {
+                    MixSpan(pixel, texel, run->length);
+                }
+            }
+            continue;
+        }
         for (; run != end && run->x < right; ++run) {
             const long long from = std::max<long long>(run->x, left);
             const long long to = std::min<long long>(run->x + run->length, right);
@@ -167,7 +210,7 @@ void PixelRuns::Blend(void* dstPixels, int dstPitch, int dstW, int dstH, int x, 
             std::uint32_t* pixel = line + (from + x);
             const std::size_t count = std::size_t(to - from);
             if (run->opaque) {
-                std::memcpy(pixel, texel, count * sizeof(std::uint32_t));
+                CopySpan(pixel, texel, count);
                 continue;
             }
             MixSpan(pixel, texel, count);

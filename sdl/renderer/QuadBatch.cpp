@@ -20,6 +20,23 @@ void QuadBatch::SetRenderer(SDL_Renderer* renderer) {
 
 namespace {
 
+bool IsEmpty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+// Plain arithmetic rather than SDL_IntersectRect: this runs for every
+// shape of every scene, and SDL's takes a call through its jump table.
+// Empty when they do not meet (an empty rectangle meets nothing).
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    if (IsEmpty(a) || IsEmpty(b)) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
+                                        : SDL_Rect{0, 0, 0, 0};
+}
+
 SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
     auto lerp = [t](float x, float y) { return x + (y - x) * t; };
     auto lerp8 = [t](Uint8 x, Uint8 y) {
@@ -140,6 +157,30 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
     // Quads that can be filled or blitted straight into the surface are;
     // the others go out as geometry, in their place in the drawing order.
     // Solid runs and runs of copies hold quads only (six indices each).
+    // Whether the surface can be drawn into, and SDL's clip, hold for the
+    // whole call; SDL draws what it holds queued before the first quad
+    // drawn directly, and again after geometry handed to it in between.
+    enum class Direct { Unknown, Yes, No } direct = Direct::Unknown;
+    SDL_Rect directClip{0, 0, 0, 0};
+    bool queued = true;
+    const auto directArea = [&](const SDL_Rect& rect, SDL_Rect& area) {
+        if (direct == Direct::Unknown) {
+            direct = DirectClip(directClip) ? Direct::Yes : Direct::No;
+        }
+        if (direct == Direct::No) {
+            return false;
+        }
+        area = Intersection(rect, directClip);
+        if (queued) {
+            SDL_RenderFlush(renderer_);
+            queued = false;
+        }
+        return true;
+    };
+    const auto geometry = [&](const int* first, int count) {
+        DrawGeometry(key, vertices, vertexCount, first, count);
+        queued = true;
+    };
     int pending = 0;
     for (int i = 0; i + 6 <= indexCount; i += 6) {
         const int base = indices[i];
@@ -155,17 +196,21 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
             continue;
         }
         if (pending < i) {
-            DrawGeometry(key, vertices, vertexCount, indices + pending, i - pending);
+            geometry(indices + pending, i - pending);
         }
         pending = i + 6;
+        SDL_Rect area;
         if (blit) {
-            if (!BlitDirectly(*runs, rect, origin)) {
-                DrawGeometry(key, vertices, vertexCount, indices + i, 6);
+            if (directArea(rect, area)) {
+                BlitDirectly(*runs, area, origin);
+            } else {
+                geometry(indices + i, 6);
             }
             continue;
         }
         const SDL_Color c = vertices[base].color;
-        if (key.blend == SDL_BLENDMODE_BLEND && c.a != 255 && BlendDirectly(rect, c)) {
+        if (key.blend == SDL_BLENDMODE_BLEND && c.a != 255 && directArea(rect, area)) {
+            BlendDirectly(area, c);
             continue;
         }
         SDL_SetRenderDrawBlendMode(renderer_, key.blend);
@@ -173,9 +218,10 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
         if (SDL_RenderFillRect(renderer_, &rect) != 0) {
             NRV::DebugPrint("SdlRenderer::Flush %s", SDL_GetError());
         }
+        queued = true;
     }
     if (pending < indexCount) {
-        DrawGeometry(key, vertices, vertexCount, indices + pending, indexCount - pending);
+        geometry(indices + pending, indexCount - pending);
     }
 }
 
@@ -282,15 +328,6 @@ bool Whole(float value) {
 
 bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
-}
-
-bool IsEmpty(const SDL_Rect& r) {
-    return r.w <= 0 || r.h <= 0;
-}
-
-SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r{0, 0, 0, 0};
-    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
 }
 
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
@@ -439,7 +476,13 @@ QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const 
     // pixels; the picture differs only where the others lie. After a
     // difference the next few shapes on either side are tried for the
     // point where both go on alike (a shape gone or added).
+    // Once a lookahead has found no such point, the next ones look only
+    // a shape or two ahead until both go on alike again: in a scene that
+    // moves (the title's scrolling levels) nothing is found, and the long
+    // search for each of its hundreds of shapes cost more than drawing.
     constexpr std::size_t LOOKAHEAD = 24;
+    constexpr std::size_t LOOKAHEAD_AFTER_MISS = 2;
+    std::size_t lookahead = LOOKAHEAD;
     // Most of the frame is as cheap drawn whole.
     const auto most = [&frame](long long pixels) {
         return pixels * 4 > std::int64_t{frame.w} * frame.h * 3;
@@ -450,6 +493,7 @@ QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const 
         if (i < now.size() && j < was.size() && same(i, j)) {
             ++i;
             ++j;
+            lookahead = LOOKAHEAD;
             continue;
         }
         differs = true;
@@ -459,18 +503,19 @@ QuadBatch::Change QuadBatch::ChangedAreas(SDL_Rect frame, AreaSet& areas) const 
         } else if (j == was.size()) {
             gone = 0;
         } else {
-            for (std::size_t d = 1; d <= LOOKAHEAD; ++d) {
+            bool found = false;
+            for (std::size_t d = 1; d <= lookahead && !found; ++d) {
                 if (i + d < now.size() && same(i + d, j)) {
                     added = d;
                     gone = 0;
-                    break;
-                }
-                if (j + d < was.size() && same(i, j + d)) {
+                    found = true;
+                } else if (j + d < was.size() && same(i, j + d)) {
                     added = 0;
                     gone = d;
-                    break;
+                    found = true;
                 }
             }
+            lookahead = found ? LOOKAHEAD : LOOKAHEAD_AFTER_MISS;
         }
         for (std::size_t k = 0; k < added; ++k) {
             areas.Add(now[i++].bounds);

@@ -151,16 +151,14 @@ private:
     // blended, and where the texture's top-left corner falls.
     bool Blittable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect,
                    SDL_Point& origin) const;
-    // The part of the rectangle to draw into the direct surface (within it
-    // and SDL's clip; may be empty), after SDL has drawn what it holds
-    // queued; false when the surface cannot be drawn into.
-    bool DirectArea(const SDL_Rect& rect, SDL_Rect& area) const;
-    // Blends the colour over the rectangle of the direct surface; false
-    // when it cannot.
-    bool BlendDirectly(const SDL_Rect& rect, SDL_Color colour);
-    // Blends the texels within the rectangle, the texture's corner at
-    // origin, into the direct surface; false when it cannot.
-    bool BlitDirectly(const PixelRuns& runs, const SDL_Rect& rect, SDL_Point origin);
+    // Whether the direct surface can be drawn into now, and the part of it
+    // SDL's clip leaves (may be empty).
+    bool DirectClip(SDL_Rect& clip) const;
+    // Blends the colour over the area of the direct surface (within it).
+    void BlendDirectly(const SDL_Rect& area, SDL_Color colour);
+    // Blends the texels that fall within the area (within the surface),
+    // the texture's corner at origin, into the direct surface.
+    void BlitDirectly(const PixelRuns& runs, const SDL_Rect& area, SDL_Point origin);
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.

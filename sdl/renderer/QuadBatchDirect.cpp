@@ -95,38 +95,24 @@ bool QuadBatch::Blittable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& re
     return true;
 }
 
-bool QuadBatch::DirectArea(const SDL_Rect& rect, SDL_Rect& area) const {
+bool QuadBatch::DirectClip(SDL_Rect& clip) const {
     if (direct_ == nullptr || renderer_ == nullptr || direct_->pixels == nullptr ||
         direct_->format->format != SDL_PIXELFORMAT_RGB888 ||
         SDL_GetRenderTarget(renderer_) != nullptr) {
         return false;
     }
-    // Plain arithmetic, not SDL's rectangle calls: this runs for every
-    // tile of every frame.
-    int left = std::max(rect.x, 0);
-    int top = std::max(rect.y, 0);
-    int right = std::min(rect.x + rect.w, direct_->w);
-    int bottom = std::min(rect.y + rect.h, direct_->h);
+    clip = SDL_Rect{0, 0, direct_->w, direct_->h};
     if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        left = std::max(left, clip.x);
-        top = std::max(top, clip.y);
-        right = std::min(right, clip.x + clip.w);
-        bottom = std::min(bottom, clip.y + clip.h);
+        SDL_Rect sdl;
+        SDL_RenderGetClipRect(renderer_, &sdl);
+        if (!SDL_IntersectRect(&clip, &sdl, &clip)) {
+            clip = SDL_Rect{0, 0, 0, 0};
+        }
     }
-    area = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
-                                        : SDL_Rect{0, 0, 0, 0};
-    // What SDL holds queued lies below.
-    SDL_RenderFlush(renderer_);
     return true;
 }
 
-bool QuadBatch::BlendDirectly(const SDL_Rect& rect, SDL_Color colour) {
-    SDL_Rect area;
-    if (!DirectArea(rect, area)) {
-        return false;
-    }
+void QuadBatch::BlendDirectly(const SDL_Rect& area, SDL_Color colour) {
     // SDL's blended fill: the colour weighted by its alpha, plus each
     // channel weighted by the rest, each product divided by 255 rounding
     // down; a pixel without alpha keeps its top byte clear.
@@ -184,19 +170,13 @@ bool QuadBatch::BlendDirectly(const SDL_Rect& rect, SDL_Color colour) {
         }
 #endif
     }
-    return true;
 }
 
-bool QuadBatch::BlitDirectly(const PixelRuns& runs, const SDL_Rect& rect, SDL_Point origin) {
-    SDL_Rect area;
-    if (!DirectArea(rect, area)) {
-        return false;
-    }
+void QuadBatch::BlitDirectly(const PixelRuns& runs, const SDL_Rect& area, SDL_Point origin) {
     if (area.w > 0 && area.h > 0) {
         runs.Blend(direct_->pixels, direct_->pitch, direct_->w, direct_->h, origin.x, origin.y,
                    area);
     }
-    return true;
 }
 
 } // namespace SdlRender

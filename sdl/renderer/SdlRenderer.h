@@ -189,8 +189,9 @@ private:
     SdlTexture* Ready(SdlTexture* texture);
     // Software renderer: gives back the pixels of decoded sheets that are
     // drawn only through copies and have made none for EVICT_AFTER_SCENES
-    // scenes (decoded again, at the cost of reading the file, when a new
-    // size or colour is drawn).
+    // scenes, twice that after each time they were given back (decoded
+    // again, at the cost of reading the file, when a new size or colour is
+    // drawn).
     void EvictUnneeded();
     // Copies the picture into the texture (cut to it); the caller has
     // flushed whatever drawing uses the texture.

@@ -126,8 +126,13 @@ void SdlRenderer::EvictUnneeded() {
         return; // a GPU needs the sheets themselves
     }
     for (const auto& texture : textures_) {
+        // Each time a sheet was needed again after giving its pixels back,
+        // it keeps them twice as long (up to eight times): a screen that
+        // keeps showing new parts of it (the title's scrolling levels)
+        // decodes it a few times, not every few seconds.
+        const long long quiet = EVICT_AFTER_SCENES << std::min(texture->Evictions(), 3);
         if (texture->Evictable() && !texture->DrawnDirectly() &&
-            scenesBegun_ - texture->LastNeeded() > EVICT_AFTER_SCENES) {
+            scenesBegun_ - texture->LastNeeded() > quiet) {
             texture->Evict();
         }
     }

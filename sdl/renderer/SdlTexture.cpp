@@ -55,6 +55,7 @@ void SdlTexture::Evict() {
     SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     source_ = file_;
+    ++evictions_;
 }
 
 void SdlTexture::SetScaleMode(SDL_ScaleMode mode) {

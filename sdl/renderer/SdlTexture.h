@@ -52,6 +52,8 @@ public:
     void Evict();
     // Whether the pixels were held once and given back by Evict.
     bool Evicted() const { return texture_ == nullptr && !source_.empty() && decoded_; }
+    // How often Evict gave them back.
+    int Evictions() const { return evictions_; }
     // The pixels are the program's from now on (it filled the texture).
     void KeepPixels() { file_.clear(); }
 
@@ -86,6 +88,7 @@ private:
     // The file the pixels were decoded from while they are unchanged.
     std::string file_;
     bool decoded_ = false;
+    int evictions_ = 0;
     long long lastNeeded_ = 0;
     bool drawnDirectly_ = false;
     std::unique_ptr<PixelRuns> runs_;
