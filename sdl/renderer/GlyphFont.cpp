@@ -174,15 +174,31 @@ void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const 
     const bool copied = copies != nullptr && whole && scaleX == 1.0f && scaleY == 1.0f &&
                         key.blend == SDL_BLENDMODE_BLEND && key.filter == SDL_ScaleModeNearest;
     const SDL_Color white{255, 255, 255, 255};
+    // Glyphs wholly left of the clip are measured, not drawn, and drawing
+    // stops past its right edge (the title's running text is a few hundred
+    // characters, a fifth of them on screen). Two ems of margin cover ink
+    // reaching out of a glyph's advance.
+    const SDL_Rect& clip = batch.ClipRect();
+    const float margin = float(2 * height_) * std::max(scaleX, 1.0f);
+    const bool culled = scaleX > 0 && std::isfinite(x) && std::isfinite(scaleX);
     int pen = 0;
     int previous = -1;
     for (unsigned char c : text) {
-        const Glyph& glyph = Rendered(c);
-        if (!glyph.present) {
+        const Glyph& measured = Measured(c);
+        if (!measured.present) {
             continue;
         }
         pen += previous >= 0 ? Kerning(static_cast<unsigned char>(previous), c) : 0;
         previous = c;
+        const float at = x + float(pen) * scaleX;
+        if (culled && at > float(clip.x + clip.w) + margin) {
+            break;
+        }
+        if (culled && at + float(measured.advance) * scaleX < float(clip.x) - margin) {
+            pen += measured.advance;
+            continue;
+        }
+        const Glyph& glyph = Rendered(c);
         if (glyph.page != nullptr && glyph.atlas.w > 0) {
             if (copied) {
                 SdlTexture* copy = copies->Get(renderer_, *glyph.page, glyph.atlas, glyph.atlas.w,

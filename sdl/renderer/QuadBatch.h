@@ -54,6 +54,7 @@ public:
     // stretched one-pixel texture vanishes). Other quads are left to SDL's
     // clip, which the caller sets as well.
     void SetClip(const SDL_Rect& clip) { clip_ = clip; }
+    const SDL_Rect& ClipRect() const { return clip_; }
     // Solid quads on whole pixels in one colour, copied or blended, are
     // drawn as filled rectangles, not as the stretched one-pixel texture: for SDL's software
     // renderer, whose fills are several times faster than its stretched

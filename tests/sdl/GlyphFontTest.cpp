@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,37 @@ TEST_F(GlyphFontTest, GlyphsOnLaterPagesKeepTheirCoverage) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         EXPECT_EQ(WrongPixels(*font, *face, byte, 8, 8), 0) << "glyph " << int(byte);
+    }
+}
+
+// Glyphs wholly outside the clip are left out before they are drawn; none
+// that reaches into it may be, whatever its place in a long text.
+TEST_F(GlyphFontTest, ClippedTextShowsWhatTheWholeTextShowsInTheClip) {
+    auto font = GlyphFont::Open(renderer, DEJAVU + "DejaVuSerif-Bold.ttf", 18);
+    ASSERT_NE(font, nullptr);
+    const std::string text = "Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_ Wjf_";
+    const SDL_Rect clip{130, 0, 37, HEIGHT};
+    auto shown = [&](const SDL_Rect& cut, float x) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderClear(renderer);
+        SDL_RenderSetClipRect(renderer, &cut);
+        batch->SetClip(cut);
+        font->AddText(*batch, {}, x, 10, text, 1, 1, SDL_Color{255, 255, 255, 255});
+        batch->Flush();
+        SDL_RenderFlush(renderer);
+        std::vector<int> red;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int column = clip.x; column < clip.x + clip.w; ++column) {
+                red.push_back(Red(column, y));
+            }
+        }
+        return red;
+    };
+    for (float x : {-300.0f, -123.0f, 0.0f, 97.0f, 150.0f}) {
+        SCOPED_TRACE(x);
+        const std::vector<int> whole = shown({0, 0, WIDTH, HEIGHT}, x);
+        EXPECT_EQ(shown(clip, x), whole);
     }
 }
 
