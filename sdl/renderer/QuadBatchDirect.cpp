@@ -3,12 +3,10 @@
 // translucent fills and unscaled copies, with SDL's own arithmetic at a
 // fraction of its cost.
 
-#include "platform/DebugOutput.h"
 #include "sdl/renderer/PixelRuns.h"
 #include "sdl/renderer/QuadBatch.h"
 #include "sdl/renderer/SdlTexture.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
