@@ -171,8 +171,11 @@ void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const 
                         float scaleX, float scaleY, SDL_Color colour, ScaledCopies* copies) const {
     const bool whole =
         x == std::floor(x) && y == std::floor(y) && std::fabs(x) < 1e6f && std::fabs(y) < 1e6f;
+    // Only opaque colours: a text fading in or out changes its alpha at
+    // every frame, and would leave a copy of each glyph for each step.
     const bool copied = copies != nullptr && whole && scaleX == 1.0f && scaleY == 1.0f &&
-                        key.blend == SDL_BLENDMODE_BLEND && key.filter == SDL_ScaleModeNearest;
+                        colour.a == 255 && key.blend == SDL_BLENDMODE_BLEND &&
+                        key.filter == SDL_ScaleModeNearest;
     const SDL_Color white{255, 255, 255, 255};
     // Glyphs wholly left of the clip are measured, not drawn, and drawing
     // stops past its right edge (the title's running text is a few hundred

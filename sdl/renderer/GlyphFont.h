@@ -48,9 +48,9 @@ public:
     // Adds the text's quads with its top-left corner at (x, y), each glyph
     // scaled by (scaleX, scaleY). key gives blend and filter; its texture is
     // the atlas. With copies (SDL's software renderer), a blended glyph
-    // drawn unscaled on whole pixels is drawn from a copy in the text's
-    // colour: SDL tints texels one by one on every drawing, and a copy with
-    // translucent texels is blended from its runs.
+    // drawn unscaled on whole pixels in an opaque colour is drawn from a
+    // copy in that colour: SDL tints texels one by one on every drawing,
+    // and a copy with translucent texels is blended from its runs.
     void AddText(QuadBatch& batch, BatchKey key, float x, float y, const std::string& text,
                  float scaleX, float scaleY, SDL_Color colour,
                  ScaledCopies* copies = nullptr) const;

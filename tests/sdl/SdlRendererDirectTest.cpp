@@ -138,6 +138,30 @@ TEST_F(SdlRendererBatchTest, QuadsWhollyOutsideTheViewportAreLeftOut) {
     }
 }
 
+// Text in an opaque colour is drawn from copies of its glyphs in that
+// colour; text fading in or out (another alpha each frame) is not, or each
+// step would leave a copy of every glyph.
+TEST_F(SdlRendererBatchTest, OnlyTextInAnOpaqueColourIsDrawnFromCopies) {
+    if (renderer.Accelerated()) {
+        GTEST_SKIP() << "copies are made for SDL's software renderer only";
+    }
+    Zandrel::XFont* font = renderer.CreateDefaultFont();
+    ASSERT_NE(font, nullptr);
+    auto copiesMadeBy = [&](std::uint32_t colour) {
+        const std::size_t before = renderer.ScaledCopyCount();
+        EXPECT_TRUE(renderer.BeginScene());
+        renderer.SetBlendMode(SdlRender::BLEND_ALPHA_TEXTURED);
+        renderer.DrawText(font, 20, 20, "Fade", colour, 0);
+        renderer.EndScene();
+        return renderer.ScaledCopyCount() - before;
+    };
+    EXPECT_EQ(copiesMadeBy(0xFFFFF1CC), 4u);
+    EXPECT_EQ(copiesMadeBy(0xFFFFF1CC), 0u); // made once
+    for (std::uint32_t alpha = 0x10; alpha < 0xFF; alpha += 0x30) {
+        EXPECT_EQ(copiesMadeBy(alpha << 24 | 0xFFF1CC), 0u) << alpha;
+    }
+}
+
 TEST(SdlRendererMessagesTest, FailuresAreReported) {
     auto window = Platform::Window::Create(Platform::WS_VISIBLE, 640, 480, "SdlRendererMessages", 0,
                                            nullptr, nullptr);
