@@ -322,10 +322,6 @@ void QuadBatch::Discard() {
 
 namespace {
 
-bool Whole(float value) {
-    return value == std::floor(value);
-}
-
 bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
 }
@@ -408,25 +404,18 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
         shapes_.push_back(shape);
         return;
     }
-    bool cuttable = vertexCount == 4 && !key.solid && key.texture != nullptr;
+    SDL_Rect rect;
+    bool cuttable = vertexCount == 4 && !key.solid && key.texture != nullptr &&
+                    WholeRectangle(v, rect) && OneColour(v);
     if (cuttable) {
         const float w = float(key.texture->Width());
         const float h = float(key.texture->Height());
-        const float width = v[1].position.x - v[0].position.x;
-        const float height = v[3].position.y - v[0].position.y;
-        cuttable = width > 0 && height > 0 && v[1].position.y == v[0].position.y &&
-                   v[2].position.x == v[1].position.x && v[2].position.y == v[3].position.y &&
-                   v[3].position.x == v[0].position.x && Whole(v[0].position.x) &&
-                   Whole(v[0].position.y) && Whole(v[2].position.x) && Whole(v[2].position.y) &&
-                   v[1].tex_coord.y == v[0].tex_coord.y && v[2].tex_coord.x == v[1].tex_coord.x &&
+        cuttable = v[1].tex_coord.y == v[0].tex_coord.y && v[2].tex_coord.x == v[1].tex_coord.x &&
                    v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x &&
-                   Near((v[1].tex_coord.x - v[0].tex_coord.x) * w, width) &&
-                   Near((v[3].tex_coord.y - v[0].tex_coord.y) * h, height) &&
+                   Near((v[1].tex_coord.x - v[0].tex_coord.x) * w, float(rect.w)) &&
+                   Near((v[3].tex_coord.y - v[0].tex_coord.y) * h, float(rect.h)) &&
                    Near(v[0].tex_coord.x * w, std::round(v[0].tex_coord.x * w)) &&
                    Near(v[0].tex_coord.y * h, std::round(v[0].tex_coord.y * h));
-        for (int i = 1; i < 4 && cuttable; ++i) {
-            cuttable = std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) == 0;
-        }
     }
     shape.cuttable = cuttable;
     shapes_.push_back(shape);

@@ -145,6 +145,11 @@ private:
               int indexCount);
     void DrawGeometry(const BatchKey& key, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount);
+    // The quad's rectangle when its four corners from vertex first lie
+    // axis-aligned on whole pixels.
+    static bool WholeRectangle(const SDL_Vertex* first, SDL_Rect& rect);
+    // Whether the quad's four corners share one colour.
+    static bool OneColour(const SDL_Vertex* first);
     // The quad's rectangle when it can be filled: four corners from
     // vertex first on whole pixels in one colour.
     bool Fillable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect) const;

@@ -34,9 +34,9 @@ bool NearlyWhole(float value, int& whole) {
     return true;
 }
 
-// The quad's rectangle when it is one: corners from v in drawing order, on
-// whole pixels.
-bool WholeRectangle(const SDL_Vertex* v, SDL_Rect& rect) {
+} // namespace
+
+bool QuadBatch::WholeRectangle(const SDL_Vertex* v, SDL_Rect& rect) {
     const float x0 = v[0].position.x, y0 = v[0].position.y;
     const float x1 = v[2].position.x, y1 = v[2].position.y;
     if (!(x1 > x0 && y1 > y0) || !Whole(x0) || !Whole(y0) || !Whole(x1) || !Whole(y1) ||
@@ -48,16 +48,7 @@ bool WholeRectangle(const SDL_Vertex* v, SDL_Rect& rect) {
     return true;
 }
 
-} // namespace
-
-bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
-    // SDL's additive fill weighs the colour differently from its additive
-    // copy: such quads stay stretched textures.
-    if (!fills_ || !key.solid ||
-        (key.blend != SDL_BLENDMODE_NONE && key.blend != SDL_BLENDMODE_BLEND) ||
-        !WholeRectangle(v, rect)) {
-        return false;
-    }
+bool QuadBatch::OneColour(const SDL_Vertex* v) {
     for (int i = 1; i < 4; ++i) {
         if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) {
             return false;
@@ -66,16 +57,20 @@ bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rec
     return true;
 }
 
+bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect) const {
+    // SDL's additive fill weighs the colour differently from its additive
+    // copy: such quads stay stretched textures.
+    return fills_ && key.solid &&
+           (key.blend == SDL_BLENDMODE_NONE || key.blend == SDL_BLENDMODE_BLEND) &&
+           WholeRectangle(v, rect) && OneColour(v);
+}
+
 bool QuadBatch::Blittable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect,
                           SDL_Point& origin) const {
-    if (key.blend != SDL_BLENDMODE_BLEND || key.texture == nullptr || !WholeRectangle(v, rect)) {
+    const SDL_Color c = v[0].color;
+    if (key.blend != SDL_BLENDMODE_BLEND || key.texture == nullptr || !WholeRectangle(v, rect) ||
+        !OneColour(v) || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) {
         return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        const SDL_Color c = v[i].color;
-        if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) {
-            return false;
-        }
     }
     // Unscaled: the texels the quad shows (the whole texture, or the part
     // a clip left) are as many as its pixels.
