@@ -34,8 +34,6 @@ void SdlTexture::Adopt(SDL_Texture* texture, int format) {
     source_.clear();
     if (texture_ == nullptr) {
         file_.clear(); // decoding failed: no second try
-    } else {
-        decoded_ = true;
     }
     format_ = format;
     hasAlpha_ = NRV::Graphic::HasAlpha(format);

@@ -51,7 +51,7 @@ public:
     // Frees the pixels of an Evictable texture; it waits for its file again.
     void Evict();
     // Whether the pixels were held once and given back by Evict.
-    bool Evicted() const { return texture_ == nullptr && !source_.empty() && decoded_; }
+    bool Evicted() const { return texture_ == nullptr && !source_.empty() && evictions_ > 0; }
     // How often Evict gave them back.
     int Evictions() const { return evictions_; }
     // The pixels are the program's from now on (it filled the texture).
@@ -87,7 +87,6 @@ private:
     std::string source_;
     // The file the pixels were decoded from while they are unchanged.
     std::string file_;
-    bool decoded_ = false;
     int evictions_ = 0;
     long long lastNeeded_ = 0;
     bool drawnDirectly_ = false;
