@@ -203,39 +203,32 @@ void GlyphFont::AddText(QuadBatch& batch, BatchKey key, float x, float y, const 
         }
         const Glyph& glyph = Rendered(c);
         if (glyph.page != nullptr && glyph.atlas.w > 0) {
-            if (copied) {
-                SdlTexture* copy = copies->Get(renderer_, *glyph.page, glyph.atlas, glyph.atlas.w,
-                                               glyph.atlas.h, colour);
-                if (copy != nullptr) {
-                    const float left = x + float(pen + glyph.offsetX);
-                    const float top = y + float(glyph.offsetY);
-                    const float right = left + float(glyph.atlas.w);
-                    const float bottom = top + float(glyph.atlas.h);
-                    const SDL_Vertex corners[4] = {{{left, top}, white, {0, 0}},
-                                                   {{right, top}, white, {1, 0}},
-                                                   {{right, bottom}, white, {1, 1}},
-                                                   {{left, bottom}, white, {0, 1}}};
-                    batch.AddQuad({copy, key.blend, key.filter}, corners);
-                    pen += glyph.advance;
-                    continue;
-                }
+            const float left = x + float(pen + glyph.offsetX) * scaleX;
+            const float top = y + float(glyph.offsetY) * scaleY;
+            const float right = left + float(glyph.atlas.w) * scaleX;
+            const float bottom = top + float(glyph.atlas.h) * scaleY;
+            SdlTexture* copy = copied ? copies->Get(renderer_, *glyph.page, glyph.atlas,
+                                                    glyph.atlas.w, glyph.atlas.h, colour)
+                                      : nullptr;
+            // A copy is the glyph alone, already in the text's colour.
+            SDL_Color tint = white;
+            float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+            key.texture = copy;
+            if (copy == nullptr) {
+                tint = colour;
+                key.texture = glyph.page;
+                const float atlasWidth = float(glyph.page->Width());
+                const float atlasHeight = float(glyph.page->Height());
+                u0 = float(glyph.atlas.x) / atlasWidth;
+                u1 = float(glyph.atlas.x + glyph.atlas.w) / atlasWidth;
+                v0 = float(glyph.atlas.y) / atlasHeight;
+                v1 = float(glyph.atlas.y + glyph.atlas.h) / atlasHeight;
             }
-            key.texture = glyph.page;
-            const float atlasWidth = float(glyph.page->Width());
-            const float atlasHeight = float(glyph.page->Height());
-            float left = x + float(pen + glyph.offsetX) * scaleX;
-            float top = y + float(glyph.offsetY) * scaleY;
-            float right = left + float(glyph.atlas.w) * scaleX;
-            float bottom = top + float(glyph.atlas.h) * scaleY;
-            float u0 = float(glyph.atlas.x) / atlasWidth;
-            float u1 = float(glyph.atlas.x + glyph.atlas.w) / atlasWidth;
-            float v0 = float(glyph.atlas.y) / atlasHeight;
-            float v1 = float(glyph.atlas.y + glyph.atlas.h) / atlasHeight;
             const SDL_Vertex corners[4] = {
-                {{left, top}, colour, {u0, v0}},
-                {{right, top}, colour, {u1, v0}},
-                {{right, bottom}, colour, {u1, v1}},
-                {{left, bottom}, colour, {u0, v1}},
+                {{left, top}, tint, {u0, v0}},
+                {{right, top}, tint, {u1, v0}},
+                {{right, bottom}, tint, {u1, v1}},
+                {{left, bottom}, tint, {u0, v1}},
             };
             batch.AddQuad(key, corners);
         }
