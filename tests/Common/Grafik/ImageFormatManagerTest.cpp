@@ -96,11 +96,11 @@ TEST_F(ImageFormatManagerTest, FormatThatRecognisesButFailsDoesNotStopTheWalk) {
 TEST_F(ImageFormatManagerTest, LoadAndSizeGoByTheFilesFirstBytes) {
     ImageData bmp = Picture(IDF_R8G8B8);
     ASSERT_TRUE(manager.SaveImage(dir.File("bmp.png"), &bmp));
-    GrafikTest::PngSpec spec;
-    spec.width = 5;
-    spec.height = 4;
-    spec.rows.assign(5 * 4, 7);
-    GrafikTest::WriteBytes(dir.File("real.png"), GrafikTest::EncodePng(spec));
+    GrafikTest::PngSpec png;
+    png.width = 5;
+    png.height = 4;
+    png.rows.assign(5 * 4, 7);
+    GrafikTest::WriteBytes(dir.File("real.png"), GrafikTest::EncodePng(png));
     GrafikTest::WriteBytes(dir.File("empty.png"), {});
     GrafikTest::WriteBytes(dir.File("one.bmp"), {'B'});
     struct Case {
