@@ -9,6 +9,7 @@
 #include "platform/SdlRendererChoice.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
+#include "tests/platform/MessagePump.h"
 #include "tests/platform/XConnection.h"
 #include "tests/platform/XObserver.h"
 
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace Platform;
+using PlatformTest::Pump;
 
 std::vector<std::uint32_t> received;
 // The characters of the WM_CHAR messages received, code page 1252.
@@ -74,15 +76,6 @@ protected:
         window = Window::Create(WS_VISIBLE, 640, 480, "Tinmarch", 0, &Record, nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(XIdOf(window.get()), shown);
-    }
-    void Pump() {
-        for (int i = 0; i < 20; ++i) {
-            Message m;
-            while (MessageQueue::Peek(m, nullptr, PM_REMOVE) && m.message != WM_QUIT) {
-                MessageQueue::Dispatch(m);
-            }
-            SDL_Delay(10);
-        }
     }
     bool Received(std::uint32_t message) const {
         return std::find(received.begin(), received.end(), message) != received.end();

@@ -6,6 +6,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/SdlWindow.h"
 #include "platform/Window.h"
+#include "tests/platform/MessagePump.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace Platform;
+using PlatformTest::Pump;
 
 class RealWindowTest : public ::testing::Test {
 protected:
@@ -27,15 +29,6 @@ protected:
         MessageQueue::Clear();
         window = Window::Create(WS_VISIBLE, 640, 480, "Tinmarch", 0, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
-    }
-    void Pump() {
-        for (int i = 0; i < 20; ++i) {
-            Message m;
-            while (MessageQueue::Peek(m, nullptr, PM_REMOVE) && m.message != WM_QUIT) {
-                MessageQueue::Dispatch(m);
-            }
-            SDL_Delay(10);
-        }
     }
     std::unique_ptr<Window> window;
 };

@@ -5,6 +5,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/ViewerSocket.h"
 #include "platform/Window.h"
+#include "tests/platform/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace Platform;
+using PlatformTest::Drain;
 
 std::vector<std::string> copyTexts;
 std::vector<CopyData> copyRecords;
@@ -59,13 +61,6 @@ protected:
             setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
         } else {
             unsetenv("XDG_RUNTIME_DIR");
-        }
-    }
-
-    static void Drain() {
-        Message m;
-        while (MessageQueue::Peek(m, nullptr, PM_REMOVE) && m.message != WM_QUIT) {
-            MessageQueue::Dispatch(m);
         }
     }
 
