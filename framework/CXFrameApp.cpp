@@ -30,13 +30,14 @@ IEnvironment& Registry() {
     return Service::Environment::Instance();
 }
 
-// Seconds from the performance counter. The first reading binds the thread
-// to one processor, so every reading comes from the same counter.
+// Seconds from the performance counter. The thread is not bound to one
+// processor for it: the monotonic clock reads the same on every processor,
+// and a game held on the first one kept waking an X server that ran on the
+// other, which doubled the CPU a frame took.
 class FrameTimer {
 public:
     double Now() {
         if (!started_) {
-            Platform::Clock::BindThreadToLowestProcessor();
             Platform::Clock::Sleep(1);
             started_ = true;
         }

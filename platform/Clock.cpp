@@ -1,11 +1,6 @@
 #include "platform/Clock.h"
 
-#include "platform/DebugOutput.h"
-
-#include <sched.h>
-
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 
 namespace Platform {
@@ -61,28 +56,6 @@ std::unique_ptr<ClockSource> Clock::SetSource(std::unique_ptr<ClockSource> sourc
     std::unique_ptr<ClockSource> previous = std::move(installed);
     installed = std::move(source);
     return previous;
-}
-
-bool Clock::BindThreadToLowestProcessor() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) {
-        NRV::DebugPrint("Clock::BindThreadToLowestProcessor %s", std::strerror(errno));
-        return false;
-    }
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &set)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            if (sched_setaffinity(0, sizeof one, &one) != 0) {
-                NRV::DebugPrint("Clock::BindThreadToLowestProcessor %s", std::strerror(errno));
-                return false;
-            }
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace Platform

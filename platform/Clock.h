@@ -1,8 +1,8 @@
 #pragma once
 
 // Time for the frame loop and the input layer: a high-resolution counter
-// with its frequency (counts per second), a millisecond tick count, sleeping,
-// and binding the calling thread to one processor.
+// with its frequency (counts per second), a millisecond tick count and
+// sleeping.
 //
 // All of it reads one ClockSource. The default source is the system's
 // monotonic clock (nanosecond counts, frequency 1e9) and really sleeps; a
@@ -35,11 +35,6 @@ public:
     // Installs a source; null restores the system clock. Gives back the
     // source that was installed before (null for the system clock).
     static std::unique_ptr<ClockSource> SetSource(std::unique_ptr<ClockSource> source);
-
-    // Binds the calling thread to the lowest processor of the process's
-    // affinity mask, so counter readings come from one processor. False when
-    // the system refuses.
-    static bool BindThreadToLowestProcessor();
 };
 
 } // namespace Platform
