@@ -122,6 +122,7 @@ bool XAssetLoader::LoadDocument(const XML& document) {
             it->second.element = asset;
             it->second.object = nullptr;
             record->orderValid = record->orderValid && !added;
+            record->byNameValid = record->byNameValid && !added;
         }
     }
     return true;
@@ -169,8 +170,16 @@ XAsset* XAssetLoader::AssetInfo(int kind, const std::string& name) {
     if (record == nullptr) {
         return nullptr;
     }
-    auto it = record->assets.find(name);
-    return it == record->assets.end() ? nullptr : it->second.object;
+    if (!record->byNameValid) {
+        record->byName.clear();
+        record->byName.reserve(record->assets.size());
+        for (auto& [key, entry] : record->assets) {
+            record->byName.emplace(key, &entry);
+        }
+        record->byNameValid = true;
+    }
+    auto it = record->byName.find(name);
+    return it == record->byName.end() ? nullptr : it->second->object;
 }
 
 int XAssetLoader::AssetCount(int kind) {

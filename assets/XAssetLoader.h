@@ -24,6 +24,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace NRV::Strings {
@@ -70,6 +72,11 @@ private:
         // The entries in index order; rebuilt after the map changes.
         std::vector<EntryMap::value_type*> order;
         bool orderValid = false;
+        // The entries by name, for lookups made every frame (a unit's
+        // picture): hashed rather than walked down the tree. Views into the
+        // map's keys; rebuilt after the map changes.
+        std::unordered_map<std::string_view, Entry*> byName;
+        bool byNameValid = false;
     };
 
     KindRecord* Kind(int kind);

@@ -100,6 +100,24 @@ TEST_F(XAssetLoaderTest, AttachedObjectsAreFoundByNameAndIndexAndReportedAtRelea
     EXPECT_EQ(loader.AssetElement(AT_FONT, -1), nullptr);
 }
 
+TEST_F(XAssetLoaderTest, AssetsAddedByALaterLoadAreFoundByName) {
+    ASSERT_TRUE(Load("<AssetProject><AssetGroup Type=\"Font\"><F Name=\"a\"/>"
+                     "</AssetGroup></AssetProject>"));
+    XAsset a;
+    loader.SetAssetInfo(AT_FONT, 0, &a);
+    EXPECT_EQ(loader.AssetInfo(AT_FONT, "a"), &a);
+    EXPECT_EQ(loader.AssetInfo(AT_FONT, "b"), nullptr);
+
+    ASSERT_TRUE(Load("<AssetProject><AssetGroup Type=\"Font\"><F Name=\"b\"/>"
+                     "</AssetGroup></AssetProject>"));
+    XAsset b;
+    loader.SetAssetInfo(AT_FONT, 1, &b);
+    EXPECT_EQ(loader.AssetInfo(AT_FONT, "b"), &b);
+    EXPECT_EQ(loader.AssetInfo(AT_FONT, "a"), &a);
+    loader.SetAssetInfo(AT_FONT, 0, nullptr);
+    loader.SetAssetInfo(AT_FONT, 1, nullptr);
+}
+
 TEST_F(XAssetLoaderTest, ALaterDefinitionReplacesTheEarlierAndIsReported) {
     const std::string project = "<AssetProject><AssetGroup Type=\"Sound\">"
                                 "<S Name=\"a\" V=\"1\"/><S Name=\"a\" V=\"2\"/></AssetGroup>"
