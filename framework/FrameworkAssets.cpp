@@ -47,7 +47,15 @@ FrameworkAssets::~FrameworkAssets() {
 }
 
 IAssetLoader* FrameworkAssets::Loader(const char* missingMessage) {
-    auto* loader = dynamic_cast<IAssetLoader*>(registry_.GetService(SERVICE_NAME));
+    static const std::string name = SERVICE_NAME;
+    NRV::IService* service = registry_.GetService(name);
+    const std::type_info* serviceClass = service != nullptr ? &typeid(*service) : nullptr;
+    if (service != lastService_ || serviceClass != lastClass_) {
+        lastService_ = service;
+        lastClass_ = serviceClass;
+        lastLoader_ = dynamic_cast<IAssetLoader*>(service);
+    }
+    IAssetLoader* loader = lastLoader_;
     if (loader == nullptr && missingMessage != nullptr) {
         NRV::Error("%s", missingMessage);
     }

@@ -30,11 +30,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace NRV {
 class IEnvironment;
-}
+class IService;
+} // namespace NRV
 namespace Zandrel::Asset {
 class IAssetLoader;
 class XAsset;
@@ -143,6 +145,13 @@ private:
     void DetachBuilt();
 
     IEnvironment& registry_;
+    // The service last found under the loader's name, its class, and what
+    // it is as a loader: units ask for their pictures every frame, and the
+    // cast across the service's classes cost more than the lookup. (Another
+    // service of another class may come to live at the same address.)
+    NRV::IService* lastService_ = nullptr;
+    const std::type_info* lastClass_ = nullptr;
+    Zandrel::Asset::IAssetLoader* lastLoader_ = nullptr;
     Zandrel::Asset::XAssetLoader& loader_;
     // The loader the built objects are attached to.
     Zandrel::Asset::IAssetLoader* builtWith_ = nullptr;

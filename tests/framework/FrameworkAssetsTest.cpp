@@ -170,6 +170,22 @@ TEST_F(FrameworkAssetsTest, MediaAccessorsReadTheObjectsThePluginsAttached) {
     EXPECT_TRUE(capture.Messages().empty());
 }
 
+TEST_F(FrameworkAssetsTest, AccessorsAskTheLoaderRegisteredAtTheTime) {
+    Build();
+    EXPECT_EQ(assets.Texture("tiles"), &texture);
+    registry.RemoveService("AssetLoader");
+    XAssetLoader other;
+    registry.SetService("AssetLoader", &other);
+    capture.Clear();
+    EXPECT_EQ(assets.Texture("tiles"), nullptr);
+    EXPECT_EQ(capture.Messages(),
+              std::vector<std::string>{"[Error]XFrameApp::Texture Texture tiles not found\n"});
+
+    registry.RemoveService("AssetLoader");
+    registry.SetService("AssetLoader", &loader);
+    EXPECT_EQ(assets.Texture("tiles"), &texture);
+}
+
 TEST_F(FrameworkAssetsTest, MissingAssetsGiveEmptyResultsAndAreReported) {
     Build();
     Zandrel::tImageSection none = assets.Section("Nope");
