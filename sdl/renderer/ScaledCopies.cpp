@@ -27,8 +27,22 @@ ScaledCopies::Key ScaledCopies::KeyOf(const SdlTexture& source, const SDL_Rect& 
 
 SdlTexture* ScaledCopies::Find(const SdlTexture& source, const SDL_Rect& section, int width,
                                int height, SDL_Color colour) const {
-    const auto found = copies_.find(KeyOf(source, section, width, height, colour));
-    return found != copies_.end() ? found->second.get() : nullptr;
+    const Key key = KeyOf(source, section, width, height, colour);
+    const std::size_t hash = KeyHash()(key);
+    Recent& recent = recent_[hash % RECENT];
+    if (recent.copy != nullptr && recent.key == key) {
+        return recent.copy;
+    }
+    const auto found = copies_.find(key);
+    if (found == copies_.end()) {
+        return nullptr;
+    }
+    recent = {key, found->second.get()};
+    return recent.copy;
+}
+
+void ScaledCopies::ForgetRecent() {
+    recent_.fill(Recent{});
 }
 
 SdlTexture* ScaledCopies::Get(SDL_Renderer* renderer, SdlTexture& source, const SDL_Rect& section,
@@ -39,10 +53,10 @@ SdlTexture* ScaledCopies::Get(SDL_Renderer* renderer, SdlTexture& source, const 
         section.y + section.h > source.Height()) {
         return nullptr;
     }
-    const Key key = KeyOf(source, section, width, height, colour);
-    if (auto found = copies_.find(key); found != copies_.end()) {
-        return found->second.get();
+    if (SdlTexture* found = Find(source, section, width, height, colour)) {
+        return found;
     }
+    const Key key = KeyOf(source, section, width, height, colour);
     const long long size = (long long)width * height;
     if (full_ || pixels_ + size > budget_) {
         full_ = true;
@@ -145,11 +159,13 @@ void ScaledCopies::Forget(const SdlTexture* source) {
             ++it;
         }
     }
+    ForgetRecent();
     full_ = false;
 }
 
 void ScaledCopies::Clear() {
     copies_.clear();
+    ForgetRecent();
     pixels_ = 0;
     full_ = false;
 }

@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -76,11 +77,22 @@ private:
                                      const SDL_Rect& section, int width, int height,
                                      SDL_Color colour) const;
 
+    // The copies found lately, by hash, in front of the map: a level draws
+    // the same few copies every frame, and the map's nodes lie scattered
+    // (most of a lookup went into walking them).
+    struct Recent {
+        Key key{};
+        SdlTexture* copy = nullptr;
+    };
+    static constexpr std::size_t RECENT = 256;
+    void ForgetRecent();
+
     long long budget_;
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     long long pixels_ = 0;
     bool full_ = false;
     std::unordered_map<Key, std::unique_ptr<SdlTexture>, KeyHash> copies_;
+    mutable std::array<Recent, RECENT> recent_{};
 };
 
 } // namespace SdlRender

@@ -172,9 +172,18 @@ TEST_F(ScaledCopiesTest, CopiesAreMadeOnceAndForgottenWithTheirSource) {
     EXPECT_FALSE(copies.Get(renderer, stones, {0, 0, 4, 4}, 2, 2, {255, 255, 255, 128})->Opaque());
     copies.Forget(&stones);
 
+    // Found again without being made, until its source is forgotten (the
+    // copy is gone then, however recently it was found).
+    EXPECT_EQ(copies.Find(*sheet, tile, 32, 32, white), half);
     copies.Forget(sheet.get());
     EXPECT_EQ(copies.Count(), 0u);
     EXPECT_EQ(copies.Pixels(), 0);
+    EXPECT_EQ(copies.Find(*sheet, tile, 32, 32, white), nullptr);
+
+    ASSERT_NE(copies.Get(renderer, *sheet, tile, 32, 32, dim), nullptr);
+    ASSERT_NE(copies.Find(*sheet, tile, 32, 32, dim), nullptr);
+    copies.Clear();
+    EXPECT_EQ(copies.Find(*sheet, tile, 32, 32, dim), nullptr);
 }
 
 TEST_F(ScaledCopiesTest, RefusesWhatItCannotOrMayNotHold) {
