@@ -326,6 +326,12 @@ bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
 }
 
+// Within a thousandth of a whole number (below 2^24).
+bool NearWhole(float value) {
+    return std::fabs(value) < float(1 << 24) &&
+           Near(value, float(int(value + (value < 0 ? -0.5f : 0.5f))));
+}
+
 bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -366,37 +372,36 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
     shape.indexCount = indexCount;
     shape.bounds = Intersection({x0, y0, x1 - x0, y1 - y0}, clip_);
     // A hash over everything SameShape compares, 64 bits at a time, so
-    // that most comparisons of two shapes are one of two numbers.
+    // that most comparisons of two shapes are one of two numbers. Each step
+    // is a bijection of the running value, so shapes that differ in one
+    // word never collide; the high bits are folded down once at the end.
+    // The indices are not hashed: AddQuad and AddFan, the only shapes, each
+    // number their corners one way, so the counts stand for them.
     std::uint64_t hash = 0x9E3779B97F4A7C15ull;
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
-    };
-    const auto mixWords = [&mix](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        std::size_t at = 0;
-        for (; at + 8 <= size; at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + at, 8);
-            mix(word);
-        }
-        if (at + 4 <= size) {
-            std::uint32_t word;
-            std::memcpy(&word, bytes + at, 4);
-            mix(word);
-        }
+    const auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0xFF51AFD7ED558CCDull; };
+    const auto pair = [](std::int32_t low, std::int32_t high) {
+        return std::uint64_t(std::uint32_t(low)) | std::uint64_t(std::uint32_t(high)) << 32;
     };
     mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(key.texture)));
     mix(std::uint64_t(key.blend) << 8 | std::uint64_t(key.filter) << 1 | (key.solid ? 1 : 0));
-    mixWords(&clip_, sizeof clip_);
+    mix(pair(vertexCount, indexCount));
+    mix(pair(clip_.x, clip_.y));
+    mix(pair(clip_.w, clip_.h));
     static_assert(sizeof(SDL_Vertex) % 4 == 0);
-    mixWords(v, std::size_t(vertexCount) * sizeof(SDL_Vertex));
-    const int* index = indices_.data() + indices_.size() - std::size_t(indexCount);
-    for (int k = 0; k < indexCount; k += 2) {
-        const std::uint32_t second =
-            k + 1 < indexCount ? std::uint32_t(index[k + 1] - shape.firstVertex) : 0xFFFFFFFFu;
-        mix(std::uint64_t(std::uint32_t(index[k] - shape.firstVertex)) << 32 | second);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(v);
+    const std::size_t size = std::size_t(vertexCount) * sizeof(SDL_Vertex);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        mix(word);
     }
+    if (at < size) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes + at, 4);
+        mix(word);
+    }
+    hash ^= hash >> 29;
     shape.hash = hash;
     SDL_Rect fill;
     if (vertexCount == 4 && Fillable(key, v, fill)) {
@@ -414,8 +419,7 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
                    v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x &&
                    Near((v[1].tex_coord.x - v[0].tex_coord.x) * w, float(rect.w)) &&
                    Near((v[3].tex_coord.y - v[0].tex_coord.y) * h, float(rect.h)) &&
-                   Near(v[0].tex_coord.x * w, std::round(v[0].tex_coord.x * w)) &&
-                   Near(v[0].tex_coord.y * h, std::round(v[0].tex_coord.y * h));
+                   NearWhole(v[0].tex_coord.x * w) && NearWhole(v[0].tex_coord.y * h);
     }
     shape.cuttable = cuttable;
     shapes_.push_back(shape);

@@ -19,18 +19,22 @@ namespace SdlRender {
 
 namespace {
 
+// By conversion, not by calls into libm: this runs several times a quad.
 bool Whole(float value) {
-    return value == std::floor(value) && std::fabs(value) < float(1 << 24);
+    return std::fabs(value) < float(1 << 24) && float(int(value)) == value;
 }
 
 // Texel positions come from divisions by the texture's size: float noise
 // next to a whole texel counts as that texel.
 bool NearlyWhole(float value, int& whole) {
-    const float nearest = std::floor(value + 0.5f);
-    if (!(std::fabs(value - nearest) < 1e-3f) || std::fabs(nearest) >= float(1 << 24)) {
+    if (!(std::fabs(value) < float(1 << 24))) {
         return false;
     }
-    whole = int(nearest);
+    const int nearest = int(value + (value < 0 ? -0.5f : 0.5f));
+    if (!(std::fabs(value - float(nearest)) < 1e-3f)) {
+        return false;
+    }
+    whole = nearest;
     return true;
 }
 
