@@ -54,8 +54,10 @@ void Level::Display(Zandrel::XRenderer& renderer) const {
 
     static const Zandrel::tImageSection noSection;
     const CellRange cells = VisibleCells();
-    for (std::int32_t x = cells.left; x < cells.right; ++x) {
-        for (std::int32_t y = cells.top; y < cells.bottom; ++y) {
+    // Row by row, as the cells lie in memory: column by column, every cell
+    // was a cache miss of its own.
+    for (std::int32_t y = cells.top; y < cells.bottom; ++y) {
+        for (std::int32_t x = cells.left; x < cells.right; ++x) {
             const Tile& tile = *CellAt(x, y);
             Vector3 p{CELL * float(x), CELL * float(y), 0};
             if (tile.TileType == TILE_NEVER_WRITTEN) {
