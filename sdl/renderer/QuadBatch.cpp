@@ -150,7 +150,10 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
     const bool fills = fills_ && key.solid;
     const PixelRuns* runs =
         direct_ != nullptr && key.texture != nullptr ? key.texture->Runs() : nullptr;
-    if (!fills && runs == nullptr) {
+    const void* texels = nullptr;
+    int texelPitch = 0;
+    const bool copies = !fills && runs == nullptr && LockOpaque(key, texels, texelPitch);
+    if (!fills && runs == nullptr && !copies) {
         DrawGeometry(key, vertices, vertexCount, indices, indexCount);
         return;
     }
@@ -202,7 +205,11 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
         SDL_Rect area;
         if (blit) {
             if (directArea(rect, area)) {
-                BlitDirectly(*runs, area, origin);
+                if (runs != nullptr) {
+                    BlitDirectly(*runs, area, origin);
+                } else {
+                    CopyDirectly(texels, texelPitch, area, origin);
+                }
             } else {
                 geometry(indices + i, 6);
             }
@@ -211,6 +218,10 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
         const SDL_Color c = vertices[base].color;
         if (key.blend == SDL_BLENDMODE_BLEND && c.a != 255 && directArea(rect, area)) {
             BlendDirectly(area, c);
+            continue;
+        }
+        if ((key.blend == SDL_BLENDMODE_NONE || c.a == 255) && directArea(rect, area)) {
+            FillDirectly(area, c);
             continue;
         }
         SDL_SetRenderDrawBlendMode(renderer_, key.blend);
@@ -222,6 +233,9 @@ void QuadBatch::Draw(const BatchKey& key, const SDL_Vertex* vertices, int vertex
     }
     if (pending < indexCount) {
         geometry(indices + pending, indexCount - pending);
+    }
+    if (copies) {
+        UnlockOpaque(key);
     }
 }
 

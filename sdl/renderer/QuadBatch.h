@@ -66,8 +66,10 @@ public:
     // straight into it, with SDL's arithmetic, at a third of what SDL's
     // per-pixel blending takes (the title's band under its running text),
     // and so do unscaled, untinted copies of textures that hold their
-    // texels as PixelRuns (the level's tiles). Only a 32-bit surface
-    // without alpha (the X window's) is written to.
+    // texels as PixelRuns (the level's tiles), opaque fills, and unscaled,
+    // untinted copies of opaque streaming textures in the surface's format
+    // (the pictures behind everything). Only a 32-bit surface without
+    // alpha (the X window's) is written to.
     void SetDirectSurface(SDL_Surface* surface) { direct_ = surface; }
 
     // Corners in drawing order top-left, top-right, bottom-right,
@@ -162,9 +164,23 @@ private:
     bool DirectClip(SDL_Rect& clip) const;
     // Blends the colour over the area of the direct surface (within it).
     void BlendDirectly(const SDL_Rect& area, SDL_Color colour);
+    // Fills the area of the direct surface (within it) with the opaque
+    // colour, as SDL's fill sets it, in plain stores (SDL's leave the lines
+    // out of the cache).
+    void FillDirectly(const SDL_Rect& area, SDL_Color colour);
     // Blends the texels that fall within the area (within the surface),
     // the texture's corner at origin, into the direct surface.
     void BlitDirectly(const PixelRuns& runs, const SDL_Rect& area, SDL_Point origin);
+    // The texels of an opaque texture in the direct surface's format that
+    // SDL lets us read (streaming), locked until UnlockOpaque; false for
+    // any other. SDL copies such a texture with non-temporal stores, which
+    // leave the frame's lines out of the cache just before the next quads
+    // blend over them.
+    bool LockOpaque(const BatchKey& key, const void*& texels, int& pitch) const;
+    void UnlockOpaque(const BatchKey& key) const;
+    // Copies the texels that fall within the area (within the surface), the
+    // texture's corner at origin, into the direct surface.
+    void CopyDirectly(const void* texels, int pitch, const SDL_Rect& area, SDL_Point origin);
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.

@@ -7,6 +7,7 @@
 #include "sdl/renderer/QuadBatch.h"
 #include "sdl/renderer/SdlTexture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -72,8 +73,12 @@ bool QuadBatch::Fillable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rec
 bool QuadBatch::Blittable(const BatchKey& key, const SDL_Vertex* v, SDL_Rect& rect,
                           SDL_Point& origin) const {
     const SDL_Color c = v[0].color;
-    if (key.blend != SDL_BLENDMODE_BLEND || key.texture == nullptr || !WholeRectangle(v, rect) ||
-        !OneColour(v) || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) {
+    // An opaque texture copied or blended at full alpha comes out the same.
+    const bool copied =
+        key.blend == SDL_BLENDMODE_BLEND ||
+        (key.blend == SDL_BLENDMODE_NONE && key.texture != nullptr && key.texture->Opaque());
+    if (!copied || key.texture == nullptr || !WholeRectangle(v, rect) || !OneColour(v) ||
+        c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) {
         return false;
     }
     // Unscaled: the texels the quad shows (the whole texture, or the part
@@ -166,6 +171,54 @@ void QuadBatch::BlendDirectly(const SDL_Rect& area, SDL_Color colour) {
             pixel[x] = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
         }
 #endif
+    }
+}
+
+void QuadBatch::FillDirectly(const SDL_Rect& area, SDL_Color colour) {
+    const std::uint32_t value =
+        SDL_MapRGBA(direct_->format, colour.r, colour.g, colour.b, colour.a);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
+                                                       std::ptrdiff_t(y) * direct_->pitch) +
+                      area.x;
+        std::fill_n(pixel, area.w, value);
+    }
+}
+
+bool QuadBatch::LockOpaque(const BatchKey& key, const void*& texels, int& pitch) const {
+    if (direct_ == nullptr || key.solid || key.texture == nullptr || !key.texture->Opaque() ||
+        key.texture->Handle() == nullptr ||
+        (key.blend != SDL_BLENDMODE_NONE && key.blend != SDL_BLENDMODE_BLEND)) {
+        return false;
+    }
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(key.texture->Handle(), &format, &access, nullptr, nullptr) != 0 ||
+        format != direct_->format->format || access != SDL_TEXTUREACCESS_STREAMING) {
+        return false;
+    }
+    void* pixels = nullptr;
+    if (SDL_LockTexture(key.texture->Handle(), nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    texels = pixels;
+    return true;
+}
+
+void QuadBatch::UnlockOpaque(const BatchKey& key) const {
+    SDL_UnlockTexture(key.texture->Handle());
+}
+
+void QuadBatch::CopyDirectly(const void* texels, int pitch, const SDL_Rect& area,
+                             SDL_Point origin) {
+    const auto* from = static_cast<const std::uint8_t*>(texels) +
+                       std::ptrdiff_t(area.y - origin.y) * pitch +
+                       std::ptrdiff_t(area.x - origin.x) * 4;
+    auto* to = static_cast<std::uint8_t*>(direct_->pixels) +
+               std::ptrdiff_t(area.y) * direct_->pitch + std::ptrdiff_t(area.x) * 4;
+    for (int y = 0; y < area.h; ++y) {
+        std::memcpy(to + std::ptrdiff_t(y) * direct_->pitch, from + std::ptrdiff_t(y) * pitch,
+                    std::size_t(area.w) * 4);
     }
 }
 

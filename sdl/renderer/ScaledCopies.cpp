@@ -137,9 +137,10 @@ std::unique_ptr<SdlTexture> ScaledCopies::Make(SDL_Renderer* renderer, SdlTextur
         }
     }
     if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_ARGB8888) {
-        // In the frame's format, where drawing it copies lines unconverted.
+        // In the frame's format, where drawing it copies lines unconverted;
+        // streaming, so that the renderer may read the lines to copy them.
         SDL_Texture* plain =
-            SDL_CreateTexture(renderer, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
+            SDL_CreateTexture(renderer, opaqueFormat_, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (plain != nullptr && SDL_UpdateTexture(plain, nullptr, pixels.data(), width * 4) == 0) {
             copy->Adopt(plain, NRV::Graphic::IDF_X8R8G8B8);
         } else if (plain != nullptr) {

@@ -236,9 +236,14 @@ bool SdlRenderer::Upload(SdlTexture& texture, const NRV::Graphic::ImageData& ima
                    AllOpaque(rows, image.Width(), image.Height()));
     if (own->Opaque() && frameFormat_ != SDL_PIXELFORMAT_ARGB8888) {
         // An opaque picture in the frame's format is drawn by copying lines
-        // (SDL's software renderer converts every pixel otherwise).
-        SDL_Texture* plain = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STATIC,
-                                               own->Width(), own->Height());
+        // (SDL's software renderer converts every pixel otherwise). There,
+        // it is streaming, so that the batch may read the lines to copy
+        // them itself (a streaming texture of SDL's software renderer is
+        // the same one surface; elsewhere it would hold a second copy).
+        SDL_Texture* plain =
+            SDL_CreateTexture(renderer_, frameFormat_,
+                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              own->Width(), own->Height());
         if (plain != nullptr && SDL_UpdateTexture(plain, nullptr, rows.pixels, rows.pitch) == 0) {
             own->Adopt(plain, own->Format());
             own->SetOpaque(true);

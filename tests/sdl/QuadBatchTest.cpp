@@ -252,6 +252,7 @@ TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
             {SDL_BLENDMODE_ADD, {0, 30, 64, 10}, {60, 70, 80, 200}},
             {SDL_BLENDMODE_BLEND, {-4, 36, 80, 20}, {255, 255, 255, 1}}, // beyond the frame
             {SDL_BLENDMODE_BLEND, {40, 0, 20, 48}, {255, 128, 3, 254}},
+            {SDL_BLENDMODE_BLEND, {30, 12, 10, 10}, {10, 220, 30, 255}},
         };
         for (const auto& q : quads) {
             AddSolid(batch, {&white, q.blend, SDL_ScaleModeNearest, true}, q.place, q.colour);
@@ -283,9 +284,10 @@ TEST(QuadBatchFillTest, FillsDrawWhatTheStretchedTextureDraws) {
     SDL_FreeSurface(surface);
 }
 
-// Copies whose texels the texture also holds as runs go straight into the
-// surface where they are drawn unscaled and untinted; the picture is SDL's,
-// in drawing order with the quads SDL still draws.
+// Copies whose texels the texture also holds as runs, or of opaque
+// textures SDL lets us read, go straight into the surface where they are
+// drawn unscaled and untinted; the picture is SDL's, in drawing order with
+// the quads SDL still draws.
 TEST(QuadBatchCopyTest, UnscaledCopiesDrawIntoTheSurfaceWhatSdlDraws) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(surface, nullptr);
@@ -303,6 +305,18 @@ TEST(QuadBatchCopyTest, UnscaledCopiesDrawIntoTheSurfaceWhatSdlDraws) {
     SdlRender::SdlTexture copy{sdl, 8, 8, 7};
     copy.SetRuns(std::make_unique<SdlRender::PixelRuns>(texels.data(), 8, 8, 8 * 4));
     const BatchKey key{&copy, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, false};
+    // An opaque picture in the frame's format, as the renderer keeps one.
+    std::vector<Uint32> stones(8 * 8);
+    for (int i = 0; i < 64; ++i) {
+        stones[std::size_t(i)] = 0xFF000000u | Uint32(i * 4) << 16 | Uint32(i) << 8 | 200;
+    }
+    SDL_Texture* plain =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 8, 8);
+    SDL_UpdateTexture(plain, nullptr, stones.data(), 8 * 4);
+    SdlRender::SdlTexture stone{plain, 8, 8, 7};
+    stone.SetOpaque(true);
+    const BatchKey copied{&stone, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, false};
+    const BatchKey blended{&stone, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, false};
     auto add = [](QuadBatch& batch, const BatchKey& key, SDL_FRect place, SDL_Color colour) {
         const float x1 = place.x + place.w, y1 = place.y + place.h;
         const SDL_Vertex corners[4] = {{{place.x, place.y}, colour, {0, 0}},
@@ -334,6 +348,16 @@ TEST(QuadBatchCopyTest, UnscaledCopiesDrawIntoTheSurfaceWhatSdlDraws) {
         const SDL_Rect clip{40, 10, 6, 5};
         SDL_RenderSetClipRect(renderer, &clip);
         add(batch, key, {38, 8, 8, 8}, white);
+        batch.Flush();
+        SDL_RenderSetClipRect(renderer, nullptr);
+        add(batch, copied, {48, 20, 8, 8}, white);
+        add(batch, blended, {52, 24, 8, 8}, white);          // over it, in order
+        add(batch, copied, {44, 30, 12, 12}, white);         // stretched: SDL's
+        add(batch, copied, {50, 34, 8, 8}, white);           // over it again
+        add(batch, blended, {58, 42, 8, 8}, {9, 9, 9, 255}); // tinted: SDL's
+        batch.SetClip({0, 0, 60, 46});                       // cut by the batch
+        add(batch, copied, {56, 40, 8, 8}, white);
+        batch.SetClip({0, 0, 64, 48});
         batch.Flush();
         std::vector<Uint32> pixels(64 * 48);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4);
