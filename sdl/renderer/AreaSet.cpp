@@ -1,14 +1,12 @@
 #include "sdl/renderer/AreaSet.h"
 
+#include "sdl/renderer/Rectangles.h"
+
 #include <algorithm>
 
 namespace SdlRender {
 
 namespace {
-
-bool IsEmpty(const SDL_Rect& r) {
-    return r.w <= 0 || r.h <= 0;
-}
 
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
@@ -20,11 +18,6 @@ bool Close(const SDL_Rect& a, const SDL_Rect& b) {
     const SDL_Rect grown{a.x - AreaSet::NEAR, a.y - AreaSet::NEAR, a.w + 2 * AreaSet::NEAR,
                          a.h + 2 * AreaSet::NEAR};
     return SDL_HasIntersection(&grown, &b) == SDL_TRUE;
-}
-
-bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
 }
 
 } // namespace
