@@ -121,8 +121,7 @@ bool XAssetLoader::LoadDocument(const XML& document) {
             }
             it->second.element = asset;
             it->second.object = nullptr;
-            record->orderValid = record->orderValid && !added;
-            record->byNameValid = record->byNameValid && !added;
+            record->indexed = record->indexed && !added;
         }
     }
     return true;
@@ -149,15 +148,23 @@ XAssetLoader::EntryMap::value_type* XAssetLoader::At(int kind, int index) {
     if (record == nullptr || index < 0 || std::size_t(index) >= record->assets.size()) {
         return nullptr;
     }
-    if (!record->orderValid) {
-        record->order.clear();
-        record->order.reserve(record->assets.size());
-        for (auto& item : record->assets) {
-            record->order.push_back(&item);
-        }
-        record->orderValid = true;
-    }
+    Index(*record);
     return record->order[std::size_t(index)];
+}
+
+void XAssetLoader::Index(KindRecord& record) {
+    if (record.indexed) {
+        return;
+    }
+    record.order.clear();
+    record.order.reserve(record.assets.size());
+    record.byName.clear();
+    record.byName.reserve(record.assets.size());
+    for (auto& item : record.assets) {
+        record.order.push_back(&item);
+        record.byName.emplace(item.first, &item.second);
+    }
+    record.indexed = true;
 }
 
 XAsset* XAssetLoader::AssetInfo(int kind, int index) {
@@ -170,14 +177,7 @@ XAsset* XAssetLoader::AssetInfo(int kind, const std::string& name) {
     if (record == nullptr) {
         return nullptr;
     }
-    if (!record->byNameValid) {
-        record->byName.clear();
-        record->byName.reserve(record->assets.size());
-        for (auto& [key, entry] : record->assets) {
-            record->byName.emplace(key, &entry);
-        }
-        record->byNameValid = true;
-    }
+    Index(*record);
     auto it = record->byName.find(name);
     return it == record->byName.end() ? nullptr : it->second->object;
 }

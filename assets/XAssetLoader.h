@@ -69,17 +69,18 @@ private:
         // The kind's groups in the order read; the first is the kind's group.
         std::vector<std::unique_ptr<NRV::Strings::XMLElement>> groups;
         EntryMap assets;
-        // The entries in index order; rebuilt after the map changes.
+        // The entries in index order, and by name for lookups made every
+        // frame (a unit's picture: hashed rather than walked down the tree;
+        // views into the map's keys). Both rebuilt after the map gains an
+        // entry.
         std::vector<EntryMap::value_type*> order;
-        bool orderValid = false;
-        // The entries by name, for lookups made every frame (a unit's
-        // picture): hashed rather than walked down the tree. Views into the
-        // map's keys; rebuilt after the map changes.
         std::unordered_map<std::string_view, Entry*> byName;
-        bool byNameValid = false;
+        bool indexed = false;
     };
 
     KindRecord* Kind(int kind);
+    // The record's order and byName, rebuilt when it is not indexed.
+    static void Index(KindRecord& record);
     EntryMap::value_type* At(int kind, int index);
 
     std::map<int, KindRecord> kinds_;
