@@ -2,8 +2,6 @@
 
 #include "sdl/renderer/Rectangles.h"
 
-#include <algorithm>
-
 namespace SdlRender {
 
 namespace {
@@ -76,11 +74,8 @@ long long AreaSet::Pixels() const {
 long long AreaSet::PixelsWithin(const SDL_Rect& frame) const {
     long long pixels = 0;
     for (const SDL_Rect& area : areas_) {
-        const long long w =
-            std::min(area.x + area.w, frame.x + frame.w) - std::max(area.x, frame.x);
-        const long long h =
-            std::min(area.y + area.h, frame.y + frame.h) - std::max(area.y, frame.y);
-        pixels += w > 0 && h > 0 ? w * h : 0;
+        const SDL_Rect within = Intersection(area, frame);
+        pixels += (long long)within.w * within.h;
     }
     return pixels;
 }
