@@ -152,6 +152,10 @@ private:
     static bool WholeRectangle(const SDL_Vertex* first, SDL_Rect& rect);
     // Whether the quad's four corners share one colour.
     static bool OneColour(const SDL_Vertex* first);
+    // The whole number within a thousandth of the value (below 2^24):
+    // texel positions come from divisions by the texture's size, and float
+    // noise next to a whole texel counts as that texel.
+    static bool NearlyWhole(float value, int& whole);
     // The quad's rectangle when it can be filled: four corners from
     // vertex first on whole pixels in one colour.
     bool Fillable(const BatchKey& key, const SDL_Vertex* first, SDL_Rect& rect) const;
@@ -181,6 +185,8 @@ private:
     // Copies the texels that fall within the area (within the surface), the
     // texture's corner at origin, into the direct surface.
     void CopyDirectly(const void* texels, int pitch, const SDL_Rect& area, SDL_Point origin);
+    // The direct surface's pixel at (x, y), which lies within it.
+    std::uint32_t* DirectPixel(int x, int y) const;
     void NoteShape(const BatchKey& key, int vertexCount, int indexCount);
     bool SameShape(const Scene& a, const Shape& x, const Scene& b, const Shape& y) const;
     // False when nothing of the quad is left.

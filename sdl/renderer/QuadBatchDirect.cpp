@@ -25,9 +25,9 @@ bool Whole(float value) {
     return std::fabs(value) < float(1 << 24) && float(int(value)) == value;
 }
 
-// Texel positions come from divisions by the texture's size: float noise
-// next to a whole texel counts as that texel.
-bool NearlyWhole(float value, int& whole) {
+} // namespace
+
+bool QuadBatch::NearlyWhole(float value, int& whole) {
     if (!(std::fabs(value) < float(1 << 24))) {
         return false;
     }
@@ -38,8 +38,6 @@ bool NearlyWhole(float value, int& whole) {
     whole = nearest;
     return true;
 }
-
-} // namespace
 
 bool QuadBatch::WholeRectangle(const SDL_Vertex* v, SDL_Rect& rect) {
     const float x0 = v[0].position.x, y0 = v[0].position.y;
@@ -153,9 +151,7 @@ void QuadBatch::BlendDirectly(const SDL_Rect& area, SDL_Color colour) {
     }
 #endif
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
-                                                       std::ptrdiff_t(y) * direct_->pitch) +
-                      area.x;
+        std::uint32_t* pixel = DirectPixel(area.x, y);
         int x = 0;
 #if defined(__SSE2__)
         for (; x + 4 <= area.w; x += 4) {
@@ -178,9 +174,7 @@ void QuadBatch::FillDirectly(const SDL_Rect& area, SDL_Color colour) {
     const std::uint32_t value =
         SDL_MapRGBA(direct_->format, colour.r, colour.g, colour.b, colour.a);
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
-                                                       std::ptrdiff_t(y) * direct_->pitch) +
-                      area.x;
+        std::uint32_t* pixel = DirectPixel(area.x, y);
         std::fill_n(pixel, area.w, value);
     }
 }
@@ -214,12 +208,16 @@ void QuadBatch::CopyDirectly(const void* texels, int pitch, const SDL_Rect& area
     const auto* from = static_cast<const std::uint8_t*>(texels) +
                        std::ptrdiff_t(area.y - origin.y) * pitch +
                        std::ptrdiff_t(area.x - origin.x) * 4;
-    auto* to = static_cast<std::uint8_t*>(direct_->pixels) +
-               std::ptrdiff_t(area.y) * direct_->pitch + std::ptrdiff_t(area.x) * 4;
     for (int y = 0; y < area.h; ++y) {
-        std::memcpy(to + std::ptrdiff_t(y) * direct_->pitch, from + std::ptrdiff_t(y) * pitch,
+        std::memcpy(DirectPixel(area.x, area.y + y), from + std::ptrdiff_t(y) * pitch,
                     std::size_t(area.w) * 4);
     }
+}
+
+std::uint32_t* QuadBatch::DirectPixel(int x, int y) const {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(direct_->pixels) +
+                                            std::ptrdiff_t(y) * direct_->pitch) +
+           x;
 }
 
 void QuadBatch::BlitDirectly(const PixelRuns& runs, const SDL_Rect& area, SDL_Point origin) {

@@ -20,12 +20,6 @@ bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
 }
 
-// Within a thousandth of a whole number (below 2^24).
-bool NearWhole(float value) {
-    return std::fabs(value) < float(1 << 24) &&
-           Near(value, float(int(value + (value < 0 ? -0.5f : 0.5f))));
-}
-
 } // namespace
 
 void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) {
@@ -104,11 +98,13 @@ void QuadBatch::NoteShape(const BatchKey& key, int vertexCount, int indexCount) 
     if (cuttable) {
         const float w = float(key.texture->Width());
         const float h = float(key.texture->Height());
+        int texel = 0;
         cuttable = v[1].tex_coord.y == v[0].tex_coord.y && v[2].tex_coord.x == v[1].tex_coord.x &&
                    v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x &&
                    Near((v[1].tex_coord.x - v[0].tex_coord.x) * w, float(rect.w)) &&
                    Near((v[3].tex_coord.y - v[0].tex_coord.y) * h, float(rect.h)) &&
-                   NearWhole(v[0].tex_coord.x * w) && NearWhole(v[0].tex_coord.y * h);
+                   NearlyWhole(v[0].tex_coord.x * w, texel) &&
+                   NearlyWhole(v[0].tex_coord.y * h, texel);
     }
     shape.cuttable = cuttable;
     shapes_.push_back(shape);
