@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <cstring>
 #include <vector>
@@ -73,6 +74,10 @@ void EarlyWindow::Discard() {
 }
 
 EarlyWindow::~EarlyWindow() {
+    if (sdlDisplay_ != nullptr) {
+        SDL_DelEventWatch(&EarlyWindow::WatchSdlEvents, this);
+    }
+    presenter_.reset();
     if (display_ == nullptr) {
         return;
     }
@@ -101,6 +106,8 @@ SDL_Window* EarlyWindow::AdoptIntoSdl() {
         return nullptr;
     }
     HandTo(info.info.x11.display);
+    sdlWindowId_ = SDL_GetWindowID(sdl);
+    SDL_AddEventWatch(&EarlyWindow::WatchSdlEvents, this);
     // SDL takes in the position and frame told above before it is asked to
     // change anything.
     SDL_PumpEvents();
@@ -155,10 +162,17 @@ void EarlyWindow::ForwardClientMessages() {
     if (sdlDisplay_ == nullptr || XEventsQueued(display_, QueuedAfterReading) == 0) {
         return;
     }
+    Drain();
+}
+
+void EarlyWindow::Drain() {
     std::vector<XEvent> messages;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (presenter_ != nullptr && presenter_->TakeEvent(event)) {
+            continue;
+        }
         if (event.type == ClientMessage && event.xclient.window == window_) {
             event.xclient.display = sdlDisplay_;
             messages.push_back(event);
@@ -167,6 +181,50 @@ void EarlyWindow::ForwardClientMessages() {
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
         XPutBackEvent(sdlDisplay_, &*it);
     }
+}
+
+bool EarlyWindow::PresentSurface(const SDL_Surface& surface, const SDL_Rect* rects, int count) {
+    if (sdlDisplay_ == nullptr) {
+        return false;
+    }
+    if (!presenterTried_) {
+        presenterTried_ = true;
+        presenter_ = SurfacePresenter::Create(display_, window_);
+    }
+    return presenter_ != nullptr && presenter_->Present(surface, rects, count);
+}
+
+void EarlyWindow::AwaitPresented() {
+    if (presenter_ == nullptr || !presenter_->Pending()) {
+        return;
+    }
+    // The server reads the pixels as soon as it gets to the request; far
+    // longer than this means it is stuck, and drawing on costs at most a
+    // torn picture.
+    constexpr int LONGEST_WAIT_MS = 100;
+    const std::uint64_t until = SDL_GetTicks64() + LONGEST_WAIT_MS;
+    Drain();
+    while (presenter_->Pending()) {
+        const std::uint64_t now = SDL_GetTicks64();
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        if (now >= until || poll(&connection, 1, int(until - now)) <= 0) {
+            NRV::DebugPrint("EarlyWindow::AwaitPresented The display did not answer in time");
+            presenter_->GiveUpWaiting();
+            return;
+        }
+        Drain();
+    }
+}
+
+int EarlyWindow::WatchSdlEvents(void* self, SDL_Event* event) {
+    auto* early = static_cast<EarlyWindow*>(self);
+    // SDL makes the window's surface anew after a size change, maybe where
+    // the old one was.
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event->window.windowID == early->sdlWindowId_ && early->presenter_ != nullptr) {
+        early->presenter_->SurfaceReplaced();
+    }
+    return 1;
 }
 
 } // namespace Platform

@@ -23,6 +23,10 @@
 // answers them exactly as for its own windows, so closing the window
 // behaves as before. The window's X connection is closed with it.
 //
+// PresentSurface shows SDL's window surface through this connection
+// without the round trip SDL's own showing waits for (SurfacePresenter.h);
+// AwaitPresented must come before the surface is drawn into again.
+//
 // Ownership. Open and Receive keep the window in a process-wide slot; Take
 // moves it to the platform Window that adopts it, which keeps it for as
 // long as SDL uses the window and deletes it after SDL has let go. Deleting
@@ -30,13 +34,18 @@
 // closed by Discard or at process end.
 
 #include "platform/EarlyWindowMap.h"
+#include "platform/SurfacePresenter.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 struct _XDisplay;
 struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Rect;
+union SDL_Event;
 
 namespace Platform {
 
@@ -79,13 +88,31 @@ public:
     // queue; drops everything else. Does nothing before the adoption.
     void ForwardClientMessages();
 
+    // Shows these rectangles (window pixels) of the adopted window's
+    // surface, as SDL_UpdateWindowSurfaceRects would. False, with nothing
+    // sent, where this connection cannot show it: before the adoption,
+    // without shared memory, or for a surface SDL keeps elsewhere.
+    bool PresentSurface(const SDL_Surface& surface, const SDL_Rect* rects, int count);
+
+    // Returns once the X server has read the pixels PresentSurface sent
+    // (at most about a tenth of a second), passing on the window manager's
+    // messages meanwhile.
+    void AwaitPresented();
+
 private:
     EarlyWindow() = default;
     void HandTo(_XDisplay* sdlDisplay);
+    // Reads what reached this connection: client messages go to SDL's
+    // queue, completions to the presenter.
+    void Drain();
+    static int WatchSdlEvents(void* self, SDL_Event* event);
 
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
     _XDisplay* sdlDisplay_ = nullptr;
+    std::uint32_t sdlWindowId_ = 0;
+    std::unique_ptr<SurfacePresenter> presenter_;
+    bool presenterTried_ = false;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     std::string title_;

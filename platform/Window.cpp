@@ -69,6 +69,28 @@ SDL_Window* SdlWindowOf(const Window* window) {
     return window != nullptr ? window->sdl_ : nullptr;
 }
 
+bool PresentWindowSurface(const Window* window, const SDL_Rect* rects, int count) {
+    SDL_Window* sdl = SdlWindowOf(window);
+    if (sdl == nullptr) {
+        return false;
+    }
+    SDL_Surface* surface = window->early_ != nullptr ? SDL_GetWindowSurface(sdl) : nullptr;
+    if (surface != nullptr && window->early_->PresentSurface(*surface, rects, count)) {
+        return true;
+    }
+    if (SDL_UpdateWindowSurfaceRects(sdl, rects, count) != 0) {
+        NRV::DebugPrint("Window::PresentWindowSurface %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void AwaitWindowSurface(const Window* window) {
+    if (window != nullptr && window->early_ != nullptr) {
+        window->early_->AwaitPresented();
+    }
+}
+
 Window* WindowFromSdlId(std::uint32_t id) {
     for (Window* w : Windows()) {
         if (w->sdl_ != nullptr && SDL_GetWindowID(w->sdl_) == id) {

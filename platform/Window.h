@@ -44,6 +44,7 @@
 
 struct SDL_Window;
 struct SDL_WindowEvent;
+struct SDL_Rect;
 
 namespace Platform {
 
@@ -122,6 +123,8 @@ private:
     friend SDL_Window* SdlWindowOf(const Window* window);
     friend void TranslateWindowEvent(const ::SDL_WindowEvent& event);
     friend void ForwardEarlyWindowMessages();
+    friend bool PresentWindowSurface(const Window* window, const ::SDL_Rect* rects, int count);
+    friend void AwaitWindowSurface(const Window* window);
 
     void OnRealResize(int realWidth, int realHeight, bool maximised);
     void SetActive(bool active);

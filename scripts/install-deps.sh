@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    libsdl2-dev libvorbis-dev libfreetype-dev libx11-dev
+    libsdl2-dev libvorbis-dev libfreetype-dev libx11-dev libxext-dev
     libpng-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libtinyxml2-dev libstb-dev
@@ -15,7 +15,7 @@ packages=(
 )
 if [[ "${1:-}" == "--game-only" ]]; then
     packages=(build-essential cmake ninja-build pkg-config
-              libsdl2-dev libvorbis-dev libfreetype-dev libx11-dev libpng-dev zlib1g-dev
+              libsdl2-dev libvorbis-dev libfreetype-dev libx11-dev libxext-dev libpng-dev zlib1g-dev
               fonts-dejavu-core)
 fi
 

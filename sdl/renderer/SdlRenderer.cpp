@@ -262,6 +262,7 @@ bool SdlRenderer::BeginScene() {
     if (renderer_ == nullptr || !HasTarget()) {
         return false;
     }
+    AwaitWindow();
     FollowWindow();
     SDL_Window* window = direct_ ? Platform::SdlWindowOf(window_) : nullptr;
     batch_.SetDirectSurface(window != nullptr ? SDL_GetWindowSurface(window) : nullptr);
@@ -348,6 +349,7 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     if (renderer_ == nullptr || !HasTarget() || window_ == nullptr || !window_->Exists()) {
         return;
     }
+    AwaitWindow();
     DrawRecorded();
     batch_.Flush();
     if (direct_ && (source != nullptr || target != nullptr) && !FrameFromSurface()) {
@@ -408,7 +410,16 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) {
         SDL_RenderCopy(renderer_, frame_, &from, &to);
     }
-    SDL_RenderPresent(renderer_);
+    if (!software_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer has drawn into the window's surface.
+    SDL_RenderFlush(renderer_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Platform::SdlWindowOf(window_), &w, &h);
+    const SDL_Rect whole{0, 0, w, h};
+    Platform::PresentWindowSurface(window_, &whole, 1);
 }
 
 bool SdlRenderer::ToggleFullscreen() {

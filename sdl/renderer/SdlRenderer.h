@@ -204,6 +204,9 @@ private:
     bool UseTarget(bool direct);
     // Switches to what the window allows now (software renderer only).
     void FollowWindow();
+    // Before the window's surface is drawn into: what was shown of it last
+    // has reached the display.
+    void AwaitWindow();
     // Moves the picture from the window's surface into a new frame
     // texture, for presenting parts of it.
     bool FrameFromSurface();

@@ -26,6 +26,7 @@ bool SdlRenderer::DirectPossible() const {
 }
 
 bool SdlRenderer::UseTarget(bool direct) {
+    AwaitWindow();
     if (direct) {
         if (frame_ != nullptr) {
             SDL_DestroyTexture(frame_);
@@ -71,6 +72,12 @@ bool SdlRenderer::FrameFromSurface() {
     return true;
 }
 
+void SdlRenderer::AwaitWindow() {
+    if (software_) {
+        Platform::AwaitWindowSurface(window_);
+    }
+}
+
 void SdlRenderer::FollowWindow() {
     if (!software_) {
         return;
@@ -101,12 +108,11 @@ void SdlRenderer::PresentSurface(bool dirtyOnly) {
     }
     SDL_RenderFlush(renderer_);
     if (!dirtyOnly) {
-        SDL_RenderPresent(renderer_);
+        const SDL_Rect whole{0, 0, w, h};
+        Platform::PresentWindowSurface(window_, &whole, 1);
     } else if (!dirty_.Empty()) {
         const std::vector<SDL_Rect>& areas = dirty_.Areas();
-        if (SDL_UpdateWindowSurfaceRects(window, areas.data(), int(areas.size())) != 0) {
-            NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
-        }
+        Platform::PresentWindowSurface(window_, areas.data(), int(areas.size()));
     }
     dirtyAll_ = false;
     dirty_.Clear();
@@ -139,10 +145,8 @@ bool SdlRenderer::PresentDirty(const Platform::ClientMapping& mapping) {
     }
     SDL_RenderFlush(renderer_);
     // The software renderer draws into the window's surface; this shows the
-    // rectangles of it, as SDL_RenderPresent shows the whole.
-    if (SDL_UpdateWindowSurfaceRects(window, shown.data(), int(shown.size())) != 0) {
-        NRV::DebugPrint("SdlRenderer::Present %s", SDL_GetError());
-    }
+    // rectangles of it.
+    Platform::PresentWindowSurface(window_, shown.data(), int(shown.size()));
     return true;
 }
 

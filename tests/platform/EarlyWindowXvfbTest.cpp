@@ -2,7 +2,7 @@
 // platform Window exists, the platform Window is that same X window, and
 // SDL then serves it as one of its own: input, the window manager's
 // messages, drawing, full screen and resizing; it is gone when the Window
-// is.
+// is. Its own connection shows SDL's window surface.
 
 #include "platform/EarlyWindow.h"
 #include "platform/MessageQueue.h"
@@ -157,6 +157,59 @@ TEST_F(EarlyWindowXvfbTest, OpenGlDrawsIntoItWhereTheDisplayHasGlx) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     EXPECT_EQ(observer.Pixel(shown, 320, 240), 0x10A030u);
+}
+
+TEST_F(EarlyWindowXvfbTest, ShowsSdlsWindowSurfaceThroughItsOwnConnection) {
+    // As the game has it on a display without a GPU: SDL's own surface,
+    // not one it shows through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_TRUE(EnsureSdlVideo());
+    std::unique_ptr<EarlyWindow> early = EarlyWindow::Take(640, 480, "Tinmarch");
+    ASSERT_NE(early, nullptr);
+    SDL_Window* sdl = early->AdoptIntoSdl();
+    ASSERT_NE(sdl, nullptr);
+    const SDL_Rect whole{0, 0, 640, 480};
+    // Fills the surface, shows `area` of it and a rectangle wholly outside.
+    auto show = [&](std::uint32_t colour, SDL_Rect area) {
+        SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+        early->AwaitPresented();
+        SDL_FillRect(surface, nullptr, colour);
+        const SDL_Rect rects[] = {area, {-50, -50, 10, 10}};
+        const bool shown = early->PresentSurface(*surface, rects, 2);
+        early->AwaitPresented();
+        return shown;
+    };
+    auto settle = [&](int width, int height) {
+        SDL_SetWindowSize(sdl, width, height);
+        for (int i = 0; i < 20; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+    };
+
+    EXPECT_TRUE(show(0xC02010, whole));
+    EXPECT_EQ(observer.Pixel(shown, 320, 240), 0xC02010u);
+    // Only the rectangles shown change; one reaching past the surface is
+    // cut at its edge (the server would refuse it, ending the program).
+    EXPECT_TRUE(show(0x10A030, {600, 440, 100, 100}));
+    EXPECT_EQ(observer.Pixel(shown, 630, 470), 0x10A030u);
+    EXPECT_EQ(observer.Pixel(shown, 320, 240), 0xC02010u);
+    // SDL makes a new surface after each size change; back at the old size
+    // it may sit where the old one was.
+    settle(800, 600);
+    EXPECT_TRUE(show(0x2030C0, {0, 0, 800, 600}));
+    EXPECT_EQ(observer.Pixel(shown, 700, 500), 0x2030C0u);
+    settle(1024, 768);
+    settle(800, 600);
+    EXPECT_TRUE(show(0x808080, {0, 0, 800, 600}));
+    EXPECT_EQ(observer.Pixel(shown, 700, 500), 0x808080u);
+
+    // Pixels SDL keeps in plain memory are for SDL to show.
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(early->PresentSurface(*plain, &whole, 1));
+    SDL_FreeSurface(plain);
+    SDL_DestroyWindow(sdl);
 }
 
 TEST_F(EarlyWindowXvfbTest, StaysResizableThroughSizeAndFullScreenChanges) {

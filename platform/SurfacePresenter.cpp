@@ -1,0 +1,170 @@
+#include "platform/SurfacePresenter.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/SharedSegmentMap.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace Platform {
+
+struct SurfacePresenter::Attachment {
+    XShmSegmentInfo info{};
+    XImage* image = nullptr;
+};
+
+namespace {
+
+// Errors of the requests sent while a segment is attached; Xlib's own
+// handler would end the process.
+bool attachFailed = false;
+
+int NoteAttachError(Display*, XErrorEvent*) {
+    attachFailed = true;
+    return 0;
+}
+
+} // namespace
+
+std::unique_ptr<SurfacePresenter> SurfacePresenter::Create(_XDisplay* display,
+                                                           unsigned long window) {
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    if (display == nullptr || !XShmQueryExtension(display) ||
+        !XShmQueryVersion(display, &major, &minor, &pixmaps)) {
+        NRV::DebugPrint("SurfacePresenter::Create The display shares no memory");
+        return nullptr;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        NRV::DebugPrint("SurfacePresenter::Create The window is gone");
+        return nullptr;
+    }
+    std::unique_ptr<SurfacePresenter> presenter(new SurfacePresenter());
+    presenter->display_ = display;
+    presenter->window_ = window;
+    presenter->visual_ = attributes.visual;
+    presenter->depth_ = attributes.depth;
+    presenter->completionType_ = XShmGetEventBase(display) + ShmCompletion;
+    XGCValues values{};
+    values.graphics_exposures = False;
+    presenter->gc_ = XCreateGC(display, window, GCGraphicsExposures, &values);
+    return presenter;
+}
+
+SurfacePresenter::~SurfacePresenter() {
+    Detach();
+    if (gc_ != nullptr) {
+        XFreeGC(display_, gc_);
+    }
+}
+
+bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key) {
+    const std::optional<SharedSegmentMap::Segment> segment = SharedSegmentMap::FindOwn(key.pixels);
+    const auto start = reinterpret_cast<std::uintptr_t>(key.pixels);
+    const std::uintptr_t bytes = std::uintptr_t(key.pitch) * std::uintptr_t(key.height);
+    if (!segment || bytes > segment->end - start) {
+        NRV::DebugPrint("SurfacePresenter::Attach The surface is not in shared memory");
+        return false;
+    }
+    // The segment may be bigger than its mapping says only if it is not
+    // the one mapped; the kernel's own figures settle it.
+    shmid_ds status{};
+    if (shmctl(segment->id, IPC_STAT, &status) != 0 ||
+        status.shm_segsz < start - segment->start + bytes) {
+        NRV::DebugPrint("SurfacePresenter::Attach The surface's segment is gone");
+        return false;
+    }
+    auto attached = std::make_unique<Attachment>();
+    attached->info.shmid = segment->id;
+    attached->info.shmaddr = reinterpret_cast<char*>(segment->start);
+    attached->info.readOnly = True;
+    attached->image = XShmCreateImage(display_, static_cast<Visual*>(visual_), unsigned(depth_),
+                                      ZPixmap, static_cast<char*>(const_cast<void*>(key.pixels)),
+                                      &attached->info, unsigned(key.width), unsigned(key.height));
+    if (attached->image == nullptr || attached->image->bytes_per_line != key.pitch ||
+        attached->image->bits_per_pixel != surface.format->BitsPerPixel) {
+        NRV::DebugPrint("SurfacePresenter::Attach The surface's format is not the window's");
+        if (attached->image != nullptr) {
+            XDestroyImage(attached->image);
+        }
+        return false;
+    }
+    XSync(display_, False);
+    attachFailed = false;
+    XErrorHandler previous = XSetErrorHandler(&NoteAttachError);
+    XShmAttach(display_, &attached->info);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    if (attachFailed) {
+        NRV::DebugPrint("SurfacePresenter::Attach The display refused the surface's segment");
+        XDestroyImage(attached->image);
+        return false;
+    }
+    attached_ = std::move(attached);
+    return true;
+}
+
+void SurfacePresenter::Detach() {
+    if (attached_ == nullptr) {
+        return;
+    }
+    // The server holds the segment until it lets go here, even after SDL
+    // has: a put still queued reads the old pixels safely.
+    XShmDetach(display_, &attached_->info);
+    attached_->image->data = nullptr;
+    XDestroyImage(attached_->image);
+    attached_.reset();
+    XFlush(display_);
+}
+
+bool SurfacePresenter::Present(const SDL_Surface& surface, const SDL_Rect* rects, int count) {
+    const SurfaceKey key{surface.pixels, surface.w, surface.h, surface.pitch};
+    if (replaced_ || key != seen_) {
+        Detach();
+        replaced_ = false;
+        seen_ = key;
+        usable_ = key.pixels != nullptr && surface.format != nullptr && Attach(surface, key);
+    }
+    if (!usable_) {
+        return false;
+    }
+    std::vector<SDL_Rect> shown;
+    shown.reserve(std::size_t(std::max(count, 0)));
+    const SDL_Rect whole{0, 0, surface.w, surface.h};
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&rects[i], &whole, &clipped) == SDL_TRUE) {
+            shown.push_back(clipped);
+        }
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const SDL_Rect& r = shown[i];
+        // The server's puts on one connection are done in order: the
+        // completion of the last says all are.
+        const bool last = i + 1 == shown.size();
+        XShmPutImage(display_, window_, gc_, attached_->image, r.x, r.y, r.x, r.y, unsigned(r.w),
+                     unsigned(r.h), last ? True : False);
+    }
+    if (!shown.empty()) {
+        ++pending_;
+        XFlush(display_);
+    }
+    return true;
+}
+
+bool SurfacePresenter::TakeEvent(const _XEvent& event) {
+    if (event.type != completionType_) {
+        return false;
+    }
+    pending_ = std::max(pending_ - 1, 0);
+    return true;
+}
+
+} // namespace Platform
