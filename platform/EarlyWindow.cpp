@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/EarlyWindowMap.h"
+#include "platform/SurfacePresenter.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

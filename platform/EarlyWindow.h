@@ -34,7 +34,6 @@
 // closed by Discard or at process end.
 
 #include "platform/EarlyWindowMap.h"
-#include "platform/SurfacePresenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +47,8 @@ struct SDL_Rect;
 union SDL_Event;
 
 namespace Platform {
+
+class SurfacePresenter;
 
 class EarlyWindow {
 public:

@@ -10,7 +10,6 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace Platform {
 
@@ -73,8 +72,8 @@ bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key)
         NRV::DebugPrint("SurfacePresenter::Attach The surface is not in shared memory");
         return false;
     }
-    // The segment may be bigger than its mapping says only if it is not
-    // the one mapped; the kernel's own figures settle it.
+    // The list may be stale by the time it is read; the kernel's own record
+    // settles that the id still names a segment holding the pixels.
     shmid_ds status{};
     if (shmctl(segment->id, IPC_STAT, &status) != 0 ||
         status.shm_segsz < start - segment->start + bytes) {
@@ -96,6 +95,7 @@ bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key)
         }
         return false;
     }
+    // Errors of earlier requests are not the attachment's.
     XSync(display_, False);
     attachFailed = false;
     XErrorHandler previous = XSetErrorHandler(&NoteAttachError);
@@ -118,7 +118,6 @@ void SurfacePresenter::Detach() {
     // The server holds the segment until it lets go here, even after SDL
     // has: a put still queued reads the old pixels safely.
     XShmDetach(display_, &attached_->info);
-    attached_->image->data = nullptr;
     XDestroyImage(attached_->image);
     attached_.reset();
     XFlush(display_);
@@ -135,24 +134,23 @@ bool SurfacePresenter::Present(const SDL_Surface& surface, const SDL_Rect* rects
     if (!usable_) {
         return false;
     }
-    std::vector<SDL_Rect> shown;
-    shown.reserve(std::size_t(std::max(count, 0)));
+    shown_.clear();
     const SDL_Rect whole{0, 0, surface.w, surface.h};
     for (int i = 0; i < count; ++i) {
         SDL_Rect clipped;
         if (SDL_IntersectRect(&rects[i], &whole, &clipped) == SDL_TRUE) {
-            shown.push_back(clipped);
+            shown_.push_back(clipped);
         }
     }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const SDL_Rect& r = shown[i];
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const SDL_Rect& r = shown_[i];
         // The server's puts on one connection are done in order: the
         // completion of the last says all are.
-        const bool last = i + 1 == shown.size();
+        const bool last = i + 1 == shown_.size();
         XShmPutImage(display_, window_, gc_, attached_->image, r.x, r.y, r.x, r.y, unsigned(r.w),
                      unsigned(r.h), last ? True : False);
     }
-    if (!shown.empty()) {
+    if (!shown_.empty()) {
         ++pending_;
         XFlush(display_);
     }

@@ -27,13 +27,15 @@
 // owner, who passes each to TakeEvent. Main thread only, like Xlib's use
 // everywhere else in the program.
 
+#include <SDL_rect.h>
+
 #include <memory>
+#include <vector>
 
 struct _XDisplay;
 struct _XGC;
 union _XEvent;
 struct SDL_Surface;
-struct SDL_Rect;
 
 namespace Platform {
 
@@ -94,6 +96,8 @@ private:
     bool usable_ = false;
     bool replaced_ = false;
     int pending_ = 0;
+    // The last Present's rectangles, clipped; kept for its capacity.
+    std::vector<SDL_Rect> shown_;
 };
 
 } // namespace Platform
