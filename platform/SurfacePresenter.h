@@ -5,11 +5,11 @@
 // without waiting for the X server to have copied them.
 //
 // SDL shows its window surface with a shared-memory put and then XSync, so
-// every frame blocks on a round trip to the server. Where the game and the
-// server run on different processors, that wait and the wake-up after it
-// cost more than drawing the frame. Here the last put of a frame asks for a
-// completion event instead; the surface must not be drawn into again until
-// it has come (Pending false), which by the next frame it long has.
+// every frame blocks on a round trip to the server, and a busy server holds
+// up the game's frame. Here the last put of a frame asks for a completion
+// event instead; the surface must not be drawn into again until it has
+// come (Pending false), which by the next frame it long has. The game's
+// thread then sleeps once a frame instead of twice.
 //
 // SDL keeps the surface's pixels in a System V segment of its own (already
 // marked for removal, which Linux still lets the server attach while SDL
