@@ -25,8 +25,9 @@ SDL_Window* SdlWindowOf(const Window* window);
 // Shows these rectangles (window pixels) of the window's surface
 // (SDL_GetWindowSurface), as SDL_UpdateWindowSurfaceRects does, but for the
 // adopted early window without waiting for the X server (EarlyWindow.h):
-// call AwaitWindowSurface before drawing into the surface again. False,
-// with a debug message, when the window is gone or SDL refuses.
+// call AwaitWindowSurface before drawing into the surface again. Null
+// rectangles show the whole surface. False, with a debug message, when the
+// window is gone or SDL refuses.
 bool PresentWindowSurface(const Window* window, const SDL_Rect* rects, int count);
 // Returns once the pixels PresentWindowSurface showed have been read; at
 // once where nothing is on its way.

@@ -10,6 +10,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Platform {
 
@@ -64,13 +65,13 @@ SurfacePresenter::~SurfacePresenter() {
     }
 }
 
-bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key) {
+void SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key) {
     const std::optional<SharedSegmentMap::Segment> segment = SharedSegmentMap::FindOwn(key.pixels);
     const auto start = reinterpret_cast<std::uintptr_t>(key.pixels);
     const std::uintptr_t bytes = std::uintptr_t(key.pitch) * std::uintptr_t(key.height);
     if (!segment || bytes > segment->end - start) {
         NRV::DebugPrint("SurfacePresenter::Attach The surface is not in shared memory");
-        return false;
+        return;
     }
     // The list may be stale by the time it is read; the kernel's own record
     // settles that the id still names a segment holding the pixels.
@@ -78,7 +79,7 @@ bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key)
     if (shmctl(segment->id, IPC_STAT, &status) != 0 ||
         status.shm_segsz < start - segment->start + bytes) {
         NRV::DebugPrint("SurfacePresenter::Attach The surface's segment is gone");
-        return false;
+        return;
     }
     auto attached = std::make_unique<Attachment>();
     attached->info.shmid = segment->id;
@@ -93,7 +94,7 @@ bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key)
         if (attached->image != nullptr) {
             XDestroyImage(attached->image);
         }
-        return false;
+        return;
     }
     // Errors of earlier requests are not the attachment's.
     XSync(display_, False);
@@ -105,10 +106,9 @@ bool SurfacePresenter::Attach(const SDL_Surface& surface, const SurfaceKey& key)
     if (attachFailed) {
         NRV::DebugPrint("SurfacePresenter::Attach The display refused the surface's segment");
         XDestroyImage(attached->image);
-        return false;
+        return;
     }
     attached_ = std::move(attached);
-    return true;
 }
 
 void SurfacePresenter::Detach() {
@@ -129,28 +129,32 @@ bool SurfacePresenter::Present(const SDL_Surface& surface, const SDL_Rect* rects
         Detach();
         replaced_ = false;
         seen_ = key;
-        usable_ = key.pixels != nullptr && surface.format != nullptr && Attach(surface, key);
+        if (key.pixels != nullptr && surface.format != nullptr) {
+            Attach(surface, key);
+        }
     }
-    if (!usable_) {
+    if (attached_ == nullptr) {
         return false;
     }
-    shown_.clear();
+    // Each put goes out once the next is known: only the last asks for a
+    // completion, since the server does one connection's puts in order.
     const SDL_Rect whole{0, 0, surface.w, surface.h};
+    std::optional<SDL_Rect> held;
+    const auto put = [&](const SDL_Rect& r, bool last) {
+        XShmPutImage(display_, window_, gc_, attached_->image, r.x, r.y, r.x, r.y, unsigned(r.w),
+                     unsigned(r.h), last ? True : False);
+    };
     for (int i = 0; i < count; ++i) {
         SDL_Rect clipped;
         if (SDL_IntersectRect(&rects[i], &whole, &clipped) == SDL_TRUE) {
-            shown_.push_back(clipped);
+            if (held) {
+                put(*held, false);
+            }
+            held = clipped;
         }
     }
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const SDL_Rect& r = shown_[i];
-        // The server's puts on one connection are done in order: the
-        // completion of the last says all are.
-        const bool last = i + 1 == shown_.size();
-        XShmPutImage(display_, window_, gc_, attached_->image, r.x, r.y, r.x, r.y, unsigned(r.w),
-                     unsigned(r.h), last ? True : False);
-    }
-    if (!shown_.empty()) {
+    if (held) {
+        put(*held, true);
         ++pending_;
         XFlush(display_);
     }

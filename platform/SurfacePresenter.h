@@ -27,15 +27,13 @@
 // owner, who passes each to TakeEvent. Main thread only, like Xlib's use
 // everywhere else in the program.
 
-#include <SDL_rect.h>
-
 #include <memory>
-#include <vector>
 
 struct _XDisplay;
 struct _XGC;
 union _XEvent;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Platform {
 
@@ -79,7 +77,8 @@ private:
     };
 
     SurfacePresenter() = default;
-    bool Attach(const SDL_Surface& surface, const SurfaceKey& key);
+    // Leaves attached_ null where the surface cannot be shown this way.
+    void Attach(const SDL_Surface& surface, const SurfaceKey& key);
     void Detach();
 
     _XDisplay* display_ = nullptr;
@@ -90,14 +89,11 @@ private:
     _XGC* gc_ = nullptr;
 
     std::unique_ptr<Attachment> attached_;
-    // The surface last looked at, and whether it could be attached: one
-    // that could not is not looked at again.
+    // The surface last looked at; one that could not be attached (no
+    // attachment) is not looked at again.
     SurfaceKey seen_;
-    bool usable_ = false;
     bool replaced_ = false;
     int pending_ = 0;
-    // The last Present's rectangles, clipped; kept for its capacity.
-    std::vector<SDL_Rect> shown_;
 };
 
 } // namespace Platform

@@ -75,10 +75,16 @@ bool PresentWindowSurface(const Window* window, const SDL_Rect* rects, int count
         return false;
     }
     SDL_Surface* surface = window->early_ != nullptr ? SDL_GetWindowSurface(sdl) : nullptr;
-    if (surface != nullptr && window->early_->PresentSurface(*surface, rects, count)) {
-        return true;
+    if (surface != nullptr) {
+        const SDL_Rect whole{0, 0, surface->w, surface->h};
+        if (window->early_->PresentSurface(*surface, rects != nullptr ? rects : &whole,
+                                           rects != nullptr ? count : 1)) {
+            return true;
+        }
     }
-    if (SDL_UpdateWindowSurfaceRects(sdl, rects, count) != 0) {
+    const int failed = rects == nullptr ? SDL_UpdateWindowSurface(sdl)
+                                        : SDL_UpdateWindowSurfaceRects(sdl, rects, count);
+    if (failed != 0) {
         NRV::DebugPrint("Window::PresentWindowSurface %s", SDL_GetError());
         return false;
     }

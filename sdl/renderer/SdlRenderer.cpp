@@ -416,10 +416,7 @@ void SdlRenderer::Present(const Zandrel::tRect* source, const Zandrel::tRect* ta
     }
     // The software renderer has drawn into the window's surface.
     SDL_RenderFlush(renderer_);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(Platform::SdlWindowOf(window_), &w, &h);
-    const SDL_Rect whole{0, 0, w, h};
-    Platform::PresentWindowSurface(window_, &whole, 1);
+    Platform::PresentWindowSurface(window_, nullptr, 0);
 }
 
 bool SdlRenderer::ToggleFullscreen() {

@@ -108,8 +108,7 @@ void SdlRenderer::PresentSurface(bool dirtyOnly) {
     }
     SDL_RenderFlush(renderer_);
     if (!dirtyOnly) {
-        const SDL_Rect whole{0, 0, w, h};
-        Platform::PresentWindowSurface(window_, &whole, 1);
+        Platform::PresentWindowSurface(window_, nullptr, 0);
     } else if (!dirty_.Empty()) {
         const std::vector<SDL_Rect>& areas = dirty_.Areas();
         Platform::PresentWindowSurface(window_, areas.data(), int(areas.size()));
