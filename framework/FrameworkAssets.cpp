@@ -203,8 +203,11 @@ std::string FrameworkAssets::AdvanceAnimationPos(tAnimationPos& position,
         }
         cycle += frame.Length;
     }
+    // The rest is taken by fmod, which is exact: subtracting a multiple of
+    // the cycle rounds where the time is very many cycles long, and could
+    // leave countless cycles to walk.
     if (cycle > 0 && std::isfinite(cycle) && remaining > 2 * cycle) {
-        remaining -= cycle * (std::floor(remaining / cycle) - 1);
+        remaining = std::fmod(remaining, cycle) + cycle;
     }
     while (remaining != 0) {
         float length = frames[position.Frame].Length;

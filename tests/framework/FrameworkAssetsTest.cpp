@@ -81,6 +81,8 @@ const char* PROJECT = R"(<?xml version="1.0"?>
 
 class FrameworkAssetsTest : public ::testing::Test {
 protected:
+    virtual std::string Project() const { return PROJECT; }
+
     void SetUp() override {
         NRV::Database::Database texts;
         auto menu = std::make_unique<NRV::Database::SimpleTable>();
@@ -91,7 +93,7 @@ protected:
         texts.Save(out);
         out.Close();
 
-        std::string project = PROJECT;
+        std::string project = Project();
         project.replace(project.find("TEXTBASE"), 8, TEXTBASE);
         std::ofstream(projectPath_, std::ios::binary) << project;
         ASSERT_TRUE(loader.LoadProject(projectPath_.string()));
@@ -384,6 +386,30 @@ TEST_F(FrameworkAssetsTest, HugeAdvancesLandWhereFrameByFrameWalkingWould) {
     water = assets.AnimationPos("Water");
     assets.AdvanceAnimationPos(water, 150.0f * 4096);
     EXPECT_EQ(water, (tAnimationPos{2, 1, 50}));
+}
+
+// A frame far shorter than a step of the game: the walk must still end,
+// where whole cycles cannot be taken off the time by multiplication.
+class TinyFrameTest : public FrameworkAssetsTest {
+protected:
+    std::string Project() const override {
+        std::string project = PROJECT;
+        project.insert(
+            project.find("<Animation Name=\"Empty\"/>"),
+            R"(<Animation Name="Zip"><Frame Section="Block" Length="3e-38"/></Animation>)");
+        return project;
+    }
+};
+
+TEST_F(TinyFrameTest, AdvancesOverCountlessCyclesInAFewSteps) {
+    Build();
+    for (float milliseconds : {16.7f, 50.0f, 100.0f, 1e9f}) {
+        tAnimationPos zip = assets.AnimationPos("Zip");
+        ASSERT_EQ(zip.AnimationId, 3u);
+        assets.AdvanceAnimationPos(zip, milliseconds);
+        EXPECT_EQ(zip.Frame, 0u) << milliseconds;
+        EXPECT_LE(zip.Time, 3e-38f) << milliseconds;
+    }
 }
 
 TEST_F(FrameworkAssetsTest, TilesShowTheirSectionOrTheirAnimationsCurrentFrame) {
